@@ -57,8 +57,8 @@ public:
     bool Running() const override { return inner_->Running(); }
     bool Reset(const platform::RendererConfig& c) override { return inner_->Reset(c); }
     void OutputSize(int& w, int& h) const override { inner_->OutputSize(w, h); }
-    platform::TextureId CreateTexture(int w, int h, const uint32_t* p) override {
-        return inner_->CreateTexture(w, h, p);
+    platform::TextureId CreateTexture(int w, int h, const void* p, bool opaque) override {
+        return inner_->CreateTexture(w, h, p, opaque);
     }
     void DestroyTexture(platform::TextureId t) override { inner_->DestroyTexture(t); }
     bool SupportsBlend(uint32_t fx) const override { return inner_->SupportsBlend(fx); }
