@@ -206,7 +206,10 @@ public:
 
     PresentResult Present() override {
         if (!renderer_) return PresentResult::Failed;
-        if (!software_) SDL_RenderPresent(renderer_);
+        if (software_) return PresentResult::Ok;
+        // The window opens hidden; it appears with its first picture.
+        if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)) SDL_ShowWindow(window_);
+        SDL_RenderPresent(renderer_);
         return PresentResult::Ok;
     }
 
