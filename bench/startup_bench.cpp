@@ -6,6 +6,7 @@
 // Needs a display (Xvfb will do). Every run is a fresh process; the figures are medians. With
 // --compare, runs of another build of this bench (on its own data) alternate with this one's,
 // so both see the same machine load.
+#include "bench/ReachPlay.h"
 #include "engine/XParticles.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -127,8 +128,7 @@ int Child(const fs::path& dir, double exec) {
     const double menuFrame = perFrame(300);
 
     // A built board, the HUD and ten running effects.
-    form.Game.ShowHowToPlay = 0;
-    form.States.Go(13);
+    if (!ReachPlay(form, [&](int n) { perFrame(n); })) return 1;
     perFrame(400);
     for (int i = 0; form.Particles && i < 10; ++i) form.Particles->Spawn("Exampel.pss", 300 + 40 * i, 300);
     const double playFrame = perFrame(500);
