@@ -1,0 +1,25 @@
+#include "ScoreStore.h"
+#include "PostgresStore.h"
+#include "SqliteStore.h"
+#include <algorithm>
+#include <stdexcept>
+
+namespace scores {
+
+std::unique_ptr<ScoreStore> OpenStore(const std::string& url) {
+    if (url.rfind("sqlite:", 0) == 0) {
+        const std::string path = url.substr(7);
+        if (path.empty()) throw std::runtime_error("sqlite: needs a file name");
+        return std::make_unique<SqliteStore>(path);
+    }
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
+        return std::make_unique<PostgresStore>(url);
+    throw std::runtime_error("the database address must start with sqlite: or postgresql://");
+}
+
+void Paginate(TTablePage& page, int wanted, int pageSize) {
+    page.Pages = int(std::max<int64_t>(1, (page.Total + pageSize - 1) / pageSize));
+    page.Page = std::clamp(wanted, 1, page.Pages);
+}
+
+} // namespace scores

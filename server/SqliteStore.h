@@ -1,0 +1,42 @@
+#pragma once
+#include "ScoreStore.h"
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace scores {
+
+class SqliteConnection;
+
+// The embedded store: one file, written through its write-ahead log with a full sync on every
+// commit, so an acknowledged report survives a crash or a power cut. Readers use connections
+// of their own and never wait for the writer. One server process per file.
+class SqliteStore final : public ScoreStore {
+public:
+    explicit SqliteStore(const std::string& path);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    int SchemaVersion() override;
+    std::string TokenSecret() override;
+    std::vector<TStoreOutcome> Commit(const std::vector<TNewScore>& scores) override;
+    void ForgetTokensBefore(int64_t time) override;
+    TTablePage Table(const TTableQuery& query) override;
+
+private:
+    std::unique_ptr<SqliteConnection> Open();
+    std::unique_ptr<SqliteConnection> TakeReader();
+    void GiveBack(std::unique_ptr<SqliteConnection> reader);
+
+    std::string path_;
+    std::unique_ptr<SqliteConnection> writer_;
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<SqliteConnection>> readers_;
+    std::string secret_;
+    int version_ = 0;
+};
+
+} // namespace scores
