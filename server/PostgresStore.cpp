@@ -55,7 +55,7 @@ PostgresStore::PostgresStore(const std::string& url) : url_(url), writer_(Open()
     pqxx::connection& c = writer_->c;
     {
         pqxx::work w(c);
-        w.exec0("SELECT pg_advisory_xact_lock(" + std::to_string(kMigrationLock) + ")");
+        w.exec("SELECT pg_advisory_xact_lock(" + std::to_string(kMigrationLock) + ")");
         w.exec0("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
         const pqxx::row row = w.exec1("SELECT coalesce(max(version), 0) FROM schema_version");
         version_ = row[0].as<int>();
