@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <thread>
 
 namespace scores {
@@ -15,6 +16,7 @@ namespace {
 thread_local bool tAnswered = false;
 
 constexpr size_t kMaxBody = 4096;
+constexpr int kBacklog = 1024;
 
 std::string ClientAddress(const httplib::Request& req, const std::string& trustedProxy) {
     if (trustedProxy.empty() || req.remote_addr != trustedProxy) return req.remote_addr;
@@ -52,6 +54,12 @@ HttpFrontEnd::HttpFrontEnd(ScoreService& service, TListenOptions options)
     const int threads = options_.Threads > 0 ? options_.Threads : 1;
     s.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     s.set_payload_max_length(kMaxBody);
+    // Answers are small and written in pieces; without this they wait for delayed ACKs.
+    s.set_tcp_nodelay(true);
+    s.set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listener_ = sock;
+    });
     s.set_read_timeout(5, 0);
     s.set_write_timeout(5, 0);
     s.set_keep_alive_timeout(2);
@@ -88,15 +96,18 @@ HttpFrontEnd::HttpFrontEnd(ScoreService& service, TListenOptions options)
 HttpFrontEnd::~HttpFrontEnd() = default;
 
 int HttpFrontEnd::Bind() {
-    if (options_.Port == 0) {
-        const int port = server_->bind_to_any_port(options_.Host);
-        if (port < 0) throw std::runtime_error("cannot listen on " + options_.Host);
-        return port;
-    }
-    if (!server_->bind_to_port(options_.Host, options_.Port))
+    int port = options_.Port;
+    if (port == 0)
+        port = server_->bind_to_any_port(options_.Host);
+    else if (!server_->bind_to_port(options_.Host, port))
+        port = -1;
+    if (port < 0)
         throw std::runtime_error("cannot listen on " + options_.Host + ":" +
                                  std::to_string(options_.Port));
-    return options_.Port;
+    // cpp-httplib listens with a backlog of 5: many clients connecting at once would see their
+    // connections dropped and retried seconds later. Listening again only sets the backlog.
+    if (listener_ >= 0) ::listen(listener_, kBacklog);
+    return port;
 }
 
 void HttpFrontEnd::Run() {

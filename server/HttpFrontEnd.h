@@ -44,6 +44,7 @@ private:
     TListenOptions options_;
     std::unique_ptr<httplib::Server> server_;
     std::atomic<bool> finished_{false};
+    int listener_ = -1; // the listening socket, as cpp-httplib made it
 };
 
 // "HOST:PORT", "[V6]:PORT" or ":PORT"; nothing when it is not one.

@@ -157,12 +157,11 @@ TTablePage PostgresStore::Table(const TTableQuery& q) {
             row.Country = pqxx::binarystring(r[1]).str();
             row.Score = r[2].as<int>();
             row.At = r[3].as<int64_t>();
-            if (!page.Rows.empty() && page.Rows.back().Score == row.Score)
-                row.Rank = page.Rows.back().Rank;
-            else
-                row.Rank = t.exec_prepared1("better", q.Type, since, row.Score)[0].as<int64_t>() + 1;
             page.Rows.push_back(std::move(row));
         }
+        AssignRanks(page, !search, offset, [&](int score) {
+            return t.exec_prepared1("better", q.Type, since, score)[0].as<int64_t>();
+        });
         t.commit();
     }
     GiveBack(std::move(reader));

@@ -181,7 +181,7 @@ TResponse ScoreService::Show(const TRequest& request, const QueryString& query) 
         generation = generation_;
         const auto hit = cache_.find(key);
         if (hit != cache_.end() && hit->second.generation == generation &&
-            nowMs - hit->second.madeMs < options_.PageCacheMs)
+            (store_.OnlyWriter() || nowMs - hit->second.madeMs < options_.PageCacheMs))
             return *hit->second.response;
     }
     try {

@@ -16,8 +16,8 @@ struct TServiceOptions {
     // Tokens and reports together, per client address; 0 turns the limit off.
     int RatePerMinute = 30;
     int RateBurst = 20;
-    // How long a rendered table may be served again while no report arrived at this process
-    // (other processes on the same PostgreSQL database may have stored one meanwhile).
+    // How long a rendered table may be served again while no report arrived at this process,
+    // when other processes write to the same database (PostgreSQL) and may have stored one.
     int64_t PageCacheMs = 1000;
     // Unix seconds; the tests move it.
     std::function<int64_t()> Now;

@@ -22,4 +22,17 @@ void Paginate(TTablePage& page, int wanted, int pageSize) {
     page.Page = std::clamp(wanted, 1, page.Pages);
 }
 
+void AssignRanks(TTablePage& page, bool contiguous, int64_t offset,
+                 const std::function<int64_t(int score)>& better) {
+    for (size_t i = 0; i < page.Rows.size(); ++i) {
+        TTableRow& row = page.Rows[i];
+        if (i > 0 && page.Rows[i - 1].Score == row.Score)
+            row.Rank = page.Rows[i - 1].Rank;
+        else if (i > 0 && contiguous)
+            row.Rank = offset + int64_t(i) + 1;
+        else
+            row.Rank = better(row.Score) + 1;
+    }
+}
+
 } // namespace scores

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ public:
     // Forgets used tokens that expired before the given time.
     virtual void ForgetTokensBefore(int64_t time) = 0;
     virtual TTablePage Table(const TTableQuery& query) = 0;
+    // True when no other process writes to the database, so what this process read stays
+    // true until it writes itself.
+    virtual bool OnlyWriter() const = 0;
 };
 
 // "sqlite:PATH" or "postgresql://..." (also "postgres://..."); throws std::runtime_error
@@ -72,5 +76,10 @@ inline constexpr int CurrentSchemaVersion = 1;
 
 // The page count and the page shown for a total, moved into range.
 void Paginate(TTablePage& page, int wanted, int pageSize);
+// Ranks for the rows of a page in table order. `better(score)` counts the scores above one;
+// rows that follow each other in the whole table (`contiguous`, no search) need it only for
+// the first row, since every row above a lower score then is better than it.
+void AssignRanks(TTablePage& page, bool contiguous, int64_t offset,
+                 const std::function<int64_t(int score)>& better);
 
 } // namespace scores

@@ -273,20 +273,15 @@ TTablePage SqliteStore::Table(const TTableQuery& q) {
             row.At = sqlite3_column_int64(rows, 3);
             page.Rows.push_back(std::move(row));
         }
-        for (size_t i = 0; i < page.Rows.size(); ++i) {
-            TTableRow& row = page.Rows[i];
-            if (i > 0 && page.Rows[i - 1].Score == row.Score) {
-                row.Rank = page.Rows[i - 1].Rank;
-                continue;
-            }
+        sqlite3_reset(rows);
+        AssignRanks(page, !search, int64_t(page.Page - 1) * q.PageSize, [&](int score) {
             sqlite3_stmt* better = c.Prepare(
                 "SELECT count(*) FROM scores WHERE type = ? AND at >= ? AND score > ?");
             sqlite3_bind_int(better, 1, q.Type);
             sqlite3_bind_int64(better, 2, q.Since);
-            sqlite3_bind_int(better, 3, row.Score);
-            row.Rank = c.Count(better) + 1;
-        }
-        sqlite3_reset(rows);
+            sqlite3_bind_int(better, 3, score);
+            return c.Count(better);
+        });
         t.Commit();
     }
     GiveBack(std::move(reader));

@@ -25,6 +25,7 @@ public:
     std::vector<TStoreOutcome> Commit(const std::vector<TNewScore>& scores) override;
     void ForgetTokensBefore(int64_t time) override;
     TTablePage Table(const TTableQuery& query) override;
+    bool OnlyWriter() const override { return true; }
 
 private:
     std::unique_ptr<SqliteConnection> Open();

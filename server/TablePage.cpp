@@ -121,8 +121,8 @@ std::string TableHtml(const TTableView& v) {
     html += DifficultyName(v.Type);
     html += "</title><style>";
     html += kStyle;
-    html += "</style></head><body><main>\n<h1>Kelvora high scores<small>Who stopped the virus "
-            "fastest, on every difficulty</small></h1>\n<nav class=\"tabs\">";
+    html += "</style></head><body><main>\n<h1>Kelvora high scores<small>The best games sent "
+            "from Kelvora, on every difficulty</small></h1>\n<nav class=\"tabs\">";
     for (int type = 0; type <= 2; ++type) {
         html += "<a class=\"d" + std::to_string(type) + (type == v.Type ? " on" : "") +
                 "\" href=\"" + Link(type, v.Period, v.Search, 1) + "\">";
@@ -182,6 +182,7 @@ std::string TableHtml(const TTableView& v) {
         html += "</div>\n";
     }
     html += "<footer>" + std::to_string(p.Total) + (p.Total == 1 ? " score" : " scores") +
+            (v.Search.empty() ? "" : " found") +
             ". Send yours from the game's score screen. <a href=\"" +
             Link(v.Type, v.Period, v.Search, p.Page, "json") +
             "\">This table as JSON</a></footer>\n</main></body></html>\n";

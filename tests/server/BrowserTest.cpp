@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace scores;
 using namespace scores::test;
@@ -40,6 +41,9 @@ std::string RunBrowser(const std::string& browser, const std::filesystem::path& 
 } // namespace
 
 TEST(BrowserTest, TablePagesReadRightInChromium) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the browser test runs in the normal build; here it would check Chromium";
+#endif
     const std::string browser = Chromium();
     if (browser.empty()) GTEST_SKIP() << "Chromium tests skipped: chromium is not installed";
     TestDatabase db("sqlite");
@@ -71,10 +75,22 @@ TEST(BrowserTest, TablePagesReadRightInChromium) {
         {"hard", "&type=2", {"Zo\xC3\xAB the Brave", "\xC3\x89ire", "123456"}},
         {"search", "&type=0&q=%C3%A9", {"Jos\xC3\xA9 Mar\xC3\xADn", "Chlo\xC3\xA9"}},
     };
+    // The browsers load their pages at the same time: most of a run is Chromium starting.
+    std::vector<std::string> doms(std::size(pages));
+    {
+        std::vector<std::thread> loads;
+        for (size_t i = 0; i < std::size(pages); ++i)
+            loads.emplace_back([&, i] {
+                doms[i] = RunBrowser(browser, profile / pages[i].name, "--dump-dom",
+                                     base + pages[i].query);
+            });
+        for (auto& t : loads) t.join();
+    }
     const char* shots = std::getenv("KELVORA_SHOTS");
-    for (const Page& page : pages) {
+    for (size_t i = 0; i < std::size(pages); ++i) {
+        const Page& page = pages[i];
         SCOPED_TRACE(page.name);
-        const std::string dom = RunBrowser(browser, profile, "--dump-dom", base + page.query);
+        const std::string& dom = doms[i];
         ASSERT_NE(dom.find("Kelvora high scores"), std::string::npos) << dom.substr(0, 500);
         for (const std::string& text : page.shown) EXPECT_NE(dom.find(text), std::string::npos) << text;
         // Nothing a player typed became part of the page.
@@ -86,7 +102,7 @@ TEST(BrowserTest, TablePagesReadRightInChromium) {
         if (shots) {
             for (auto [device, size] : {std::pair{"phone", "390,844"}, std::pair{"desktop", "1280,900"}}) {
                 const std::string file = std::string(shots) + "/" + page.name + "-" + device + ".png";
-                RunBrowser(browser, profile,
+                RunBrowser(browser, profile / page.name,
                            "--hide-scrollbars --window-size=" + std::string(size) +
                                " --screenshot=" + file,
                            base + page.query);
