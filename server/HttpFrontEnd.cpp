@@ -75,14 +75,18 @@ HttpFrontEnd::HttpFrontEnd(ScoreService& service, TListenOptions options)
         res.set_header("X-Content-Type-Options", "nosniff");
         if (r.ContentType.rfind("text/html", 0) == 0)
             res.set_header("Content-Security-Policy",
-                           "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
+                           "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; "
+                           "frame-ancestors 'none'");
+        else if (r.ContentType == "application/json")
+            res.set_header("Access-Control-Allow-Origin", "*"); // for other sites' pages
         res.set_content(r.Body, r.ContentType.c_str());
     });
     if (!options_.Log)
         options_.Log = [](const std::string& line) { fprintf(stderr, "%s\n", line.c_str()); };
     s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         if (!tAnswered && res.status >= 400) {
-            std::string line = std::to_string(res.status) + " " + req.remote_addr + " refused " +
+            std::string line = std::to_string(res.status) + " " +
+                               (req.remote_addr.empty() ? "-" : req.remote_addr) + " refused " +
                                req.method.substr(0, 16) + " " + req.target.substr(0, 200);
             for (char& ch : line)
                 if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7F)

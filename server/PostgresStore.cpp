@@ -1,6 +1,7 @@
 #include "PostgresStore.h"
 #include "TokenIssuer.h"
 #include "WebText.h"
+#include <functional>
 #include <pqxx/pqxx>
 
 namespace scores {
@@ -41,6 +42,30 @@ const char* const kRowsFound =
 const char* const kBetter =
     "SELECT count(*) FROM scores WHERE type = $1 AND at >= $2 AND score > $3";
 
+// Runs work again once when the connection was lost before it finished (the database
+// restarted, a proxy dropped it); a commit whose outcome is unknown (in_doubt_error) is not
+// run again, since it may be stored.
+template <class Work>
+auto AgainIfDisconnected(Work work, const std::function<void()>& reconnect) {
+    try {
+        return work();
+    } catch (const pqxx::in_doubt_error&) {
+        throw;
+    } catch (const pqxx::broken_connection&) {
+        reconnect();
+        return work();
+    }
+}
+
+void PrepareWrites(pqxx::connection& c) {
+    c.prepare("use_token",
+              "INSERT INTO used_tokens(nonce, expires) VALUES ($1, $2) ON CONFLICT DO NOTHING");
+    c.prepare("add_score",
+              "INSERT INTO scores(type, name, name_key, country, score, at, address) "
+              "VALUES ($1, $2, $3, $4, $5, $6, $7)");
+    c.prepare("forget_tokens", "DELETE FROM used_tokens WHERE expires < $1");
+}
+
 void PrepareReads(pqxx::connection& c) {
     c.prepare("count_all", kCountAll);
     c.prepare("count_found", kCountFound);
@@ -71,12 +96,7 @@ PostgresStore::PostgresStore(const std::string& url) : url_(url), writer_(Open()
         secret_ = pqxx::binarystring(w.exec1("SELECT secret FROM server_secret WHERE id = 1")[0]).str();
         w.commit();
     }
-    c.prepare("use_token",
-              "INSERT INTO used_tokens(nonce, expires) VALUES ($1, $2) ON CONFLICT DO NOTHING");
-    c.prepare("add_score",
-              "INSERT INTO scores(type, name, name_key, country, score, at, address) "
-              "VALUES ($1, $2, $3, $4, $5, $6, $7)");
-    c.prepare("forget_tokens", "DELETE FROM used_tokens WHERE expires < $1");
+    PrepareWrites(c);
 }
 
 PostgresStore::~PostgresStore() = default;
@@ -93,6 +113,17 @@ int PostgresStore::SchemaVersion() { return version_; }
 std::string PostgresStore::TokenSecret() { return secret_; }
 
 std::vector<TStoreOutcome> PostgresStore::Commit(const std::vector<TNewScore>& scores) {
+    return AgainIfDisconnected([&] { return CommitOnce(scores); }, [&] { Reconnect(); });
+}
+
+void PostgresStore::Reconnect() {
+    writer_ = Open();
+    PrepareWrites(writer_->c);
+    std::lock_guard lock(readersMutex_);
+    readers_.clear();
+}
+
+std::vector<TStoreOutcome> PostgresStore::CommitOnce(const std::vector<TNewScore>& scores) {
     std::vector<TStoreOutcome> outcomes;
     outcomes.reserve(scores.size());
     pqxx::work w(writer_->c);
@@ -135,6 +166,14 @@ void PostgresStore::GiveBack(std::unique_ptr<PgConnection> reader) {
 }
 
 TTablePage PostgresStore::Table(const TTableQuery& q) {
+    return AgainIfDisconnected([&] { return TableOnce(q); }, [&] {
+        // Every idle reader lost its connection too.
+        std::lock_guard lock(readersMutex_);
+        readers_.clear();
+    });
+}
+
+TTablePage PostgresStore::TableOnce(const TTableQuery& q) {
     auto reader = TakeReader();
     TTablePage page;
     {

@@ -29,6 +29,9 @@ public:
 
 private:
     std::unique_ptr<PgConnection> Open();
+    void Reconnect();
+    std::vector<TStoreOutcome> CommitOnce(const std::vector<TNewScore>& scores);
+    TTablePage TableOnce(const TTableQuery& query);
     std::unique_ptr<PgConnection> TakeReader();
     void GiveBack(std::unique_ptr<PgConnection> reader);
 

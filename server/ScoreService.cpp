@@ -35,6 +35,12 @@ std::string Printable(std::string_view text, size_t max) {
     return out;
 }
 
+TServiceOptions WithDefaults(TServiceOptions options) {
+    if (!options.Now) options.Now = [] { return int64_t(std::time(nullptr)); };
+    if (!options.Log) options.Log = [](const std::string& line) { std::cerr << line << std::endl; };
+    return options;
+}
+
 } // namespace
 
 int64_t PeriodStart(TPeriod period, int64_t now) {
@@ -46,12 +52,6 @@ int64_t PeriodStart(TPeriod period, int64_t now) {
     parts.tm_hour = parts.tm_min = parts.tm_sec = 0;
     parts.tm_isdst = -1;
     return int64_t(std::mktime(&parts));
-}
-
-static TServiceOptions WithDefaults(TServiceOptions options) {
-    if (!options.Now) options.Now = [] { return int64_t(std::time(nullptr)); };
-    if (!options.Log) options.Log = [](const std::string& line) { std::cerr << line << std::endl; };
-    return options;
 }
 
 ScoreService::ScoreService(ScoreStore& store, TServiceOptions options)
