@@ -76,7 +76,12 @@ void PrepareReads(pqxx::connection& c) {
 
 } // namespace
 
-PostgresStore::PostgresStore(const std::string& url) : url_(url), writer_(Open()) {
+PostgresStore::PostgresStore(const std::string& url)
+    : url_(url), writer_(Open()), readers_([this] {
+          auto reader = Open();
+          PrepareReads(reader->c);
+          return reader;
+      }) {
     pqxx::connection& c = writer_->c;
     {
         pqxx::work w(c);
@@ -119,8 +124,7 @@ std::vector<TStoreOutcome> PostgresStore::Commit(const std::vector<TNewScore>& s
 void PostgresStore::Reconnect() {
     writer_ = Open();
     PrepareWrites(writer_->c);
-    std::lock_guard lock(readersMutex_);
-    readers_.clear();
+    readers_.Clear();
 }
 
 std::vector<TStoreOutcome> PostgresStore::CommitOnce(const std::vector<TNewScore>& scores) {
@@ -146,35 +150,15 @@ void PostgresStore::ForgetTokensBefore(int64_t time) {
     w.commit();
 }
 
-std::unique_ptr<PgConnection> PostgresStore::TakeReader() {
-    {
-        std::lock_guard lock(readersMutex_);
-        if (!readers_.empty()) {
-            auto reader = std::move(readers_.back());
-            readers_.pop_back();
-            return reader;
-        }
-    }
-    auto reader = Open();
-    PrepareReads(reader->c);
-    return reader;
-}
-
-void PostgresStore::GiveBack(std::unique_ptr<PgConnection> reader) {
-    std::lock_guard lock(readersMutex_);
-    readers_.push_back(std::move(reader));
-}
-
 TTablePage PostgresStore::Table(const TTableQuery& q) {
     return AgainIfDisconnected([&] { return TableOnce(q); }, [&] {
         // Every idle reader lost its connection too.
-        std::lock_guard lock(readersMutex_);
-        readers_.clear();
+        readers_.Clear();
     });
 }
 
 TTablePage PostgresStore::TableOnce(const TTableQuery& q) {
-    auto reader = TakeReader();
+    auto reader = readers_.Take();
     TTablePage page;
     {
         // One snapshot, so the count, the rows and their ranks agree.
@@ -203,7 +187,7 @@ TTablePage PostgresStore::TableOnce(const TTableQuery& q) {
         });
         t.commit();
     }
-    GiveBack(std::move(reader));
+    readers_.GiveBack(std::move(reader));
     return page;
 }
 

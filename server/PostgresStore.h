@@ -1,7 +1,7 @@
 #pragma once
+#include "ConnectionPool.h"
 #include "ScoreStore.h"
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,13 +32,10 @@ private:
     void Reconnect();
     std::vector<TStoreOutcome> CommitOnce(const std::vector<TNewScore>& scores);
     TTablePage TableOnce(const TTableQuery& query);
-    std::unique_ptr<PgConnection> TakeReader();
-    void GiveBack(std::unique_ptr<PgConnection> reader);
 
     std::string url_;
     std::unique_ptr<PgConnection> writer_;
-    std::mutex readersMutex_;
-    std::vector<std::unique_ptr<PgConnection>> readers_;
+    ConnectionPool<PgConnection> readers_;
     std::string secret_;
     int version_ = 0;
 };

@@ -140,7 +140,8 @@ private:
 
 } // namespace
 
-SqliteStore::SqliteStore(const std::string& path) : path_(path), writer_(Open()) {
+SqliteStore::SqliteStore(const std::string& path)
+    : path_(path), writer_(Open()), readers_([this] { return Open(); }) {
     SqliteConnection& c = *writer_;
     {
         SqliteTransaction t(c, "BEGIN IMMEDIATE");
@@ -218,25 +219,8 @@ void SqliteStore::ForgetTokensBefore(int64_t time) {
     writer_->Done(forget);
 }
 
-std::unique_ptr<SqliteConnection> SqliteStore::TakeReader() {
-    {
-        std::lock_guard lock(readersMutex_);
-        if (!readers_.empty()) {
-            auto reader = std::move(readers_.back());
-            readers_.pop_back();
-            return reader;
-        }
-    }
-    return Open();
-}
-
-void SqliteStore::GiveBack(std::unique_ptr<SqliteConnection> reader) {
-    std::lock_guard lock(readersMutex_);
-    readers_.push_back(std::move(reader));
-}
-
 TTablePage SqliteStore::Table(const TTableQuery& q) {
-    auto reader = TakeReader();
+    auto reader = readers_.Take();
     SqliteConnection& c = *reader;
     const bool search = !q.NameKey.empty();
     const std::string pattern = search ? LikePattern(q.NameKey) : std::string();
@@ -284,7 +268,7 @@ TTablePage SqliteStore::Table(const TTableQuery& q) {
         });
         t.Commit();
     }
-    GiveBack(std::move(reader));
+    readers_.GiveBack(std::move(reader));
     return page;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "ConnectionPool.h"
 #include "ScoreStore.h"
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,13 +29,10 @@ public:
 
 private:
     std::unique_ptr<SqliteConnection> Open();
-    std::unique_ptr<SqliteConnection> TakeReader();
-    void GiveBack(std::unique_ptr<SqliteConnection> reader);
 
     std::string path_;
     std::unique_ptr<SqliteConnection> writer_;
-    std::mutex readersMutex_;
-    std::vector<std::unique_ptr<SqliteConnection>> readers_;
+    ConnectionPool<SqliteConnection> readers_;
     std::string secret_;
     int version_ = 0;
 };
