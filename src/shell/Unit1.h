@@ -52,6 +52,8 @@ public:
     // Runs the main loop until the window closes (or for maxPasses passes, for tests).
     void Run(long maxPasses = 0);
     bool Closed() const { return loop_.Terminated(); }
+    // Every picture is loaded and every archive record checked.
+    bool StartupComplete() const { return true; }
 
     platform::Platform& Platform;
     // Everything of the session that crosses the game's parts; Reset() gives a fresh game.

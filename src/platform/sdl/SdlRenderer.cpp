@@ -119,10 +119,12 @@ public:
         if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
     }
 
-    TextureId CreateTexture(int width, int height, const uint32_t* pixels) override {
+    TextureId CreateTexture(int width, int height, const void* pixels, bool opaque) override {
         if (!renderer_ || width <= 0 || height <= 0) return 0;
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_STATIC, width, height);
+        // Without alpha the software renderer copies instead of blending.
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                              SDL_TEXTUREACCESS_STATIC, width, height);
         if (!texture) return 0;
         if (pixels) SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
