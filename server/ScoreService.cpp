@@ -180,14 +180,22 @@ TResponse ScoreService::Show(const TRequest& request, const QueryString& query) 
         std::lock_guard lock(cacheMutex_);
         generation = generation_;
         const auto hit = cache_.find(key);
-        if (hit != cache_.end() && hit->second.generation == generation &&
-            (store_.OnlyWriter() || nowMs - hit->second.madeMs < options_.PageCacheMs))
-            return *hit->second.response;
+        if (hit != cache_.end() && hit->second.generation == generation) {
+            TCached& cached = hit->second;
+            if (store_.OnlyWriter() || nowMs - cached.madeMs < options_.PageCacheMs)
+                return *cached.response;
+            // Old only by time: one request reads the table again, the others meanwhile get
+            // what it was a moment ago instead of all asking the database at once.
+            if (cached.refreshing) return *cached.response;
+            cached.refreshing = true;
+        }
     }
     try {
         view.Page = store_.Table(q);
     } catch (const std::exception& e) {
         options_.Log(std::string("reading a table failed: ") + e.what());
+        std::lock_guard lock(cacheMutex_);
+        if (const auto hit = cache_.find(key); hit != cache_.end()) hit->second.refreshing = false;
         return Text(503, "database unavailable\n");
     }
     auto response = std::make_shared<TResponse>();
@@ -200,7 +208,7 @@ TResponse ScoreService::Show(const TRequest& request, const QueryString& query) 
     }
     std::lock_guard lock(cacheMutex_);
     if (cache_.size() >= kMaxCacheEntries) cache_.clear();
-    cache_[key] = {generation, nowMs, response};
+    cache_[key] = {generation, nowMs, response, false};
     return *response;
 }
 

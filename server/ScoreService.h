@@ -66,6 +66,7 @@ private:
         uint64_t generation = 0;
         int64_t madeMs = 0;
         std::shared_ptr<const TResponse> response;
+        bool refreshing = false; // a request is reading it again
     };
     std::mutex cacheMutex_;
     uint64_t generation_ = 0; // moves on with every stored report

@@ -39,7 +39,8 @@ public:
             throw std::runtime_error("cannot open " + path + ": " + why);
         }
         sqlite3_busy_timeout(db_, 10000);
-        Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+        // Every reader maps the file instead of copying pages into a cache of its own.
+        Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA mmap_size=1073741824;");
     }
     ~SqliteConnection() {
         for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
