@@ -38,8 +38,7 @@ std::string TokenOf(const std::string& answer) {
 
 // Runs `clients` threads for `seconds`, each calling step(client, random) until the time is
 // up; step returns the latency of the request it counts, or a negative value for a failure.
-template <class Step>
-TPhase Run(int port, int clients, double seconds, Step step) {
+template <class Step> TPhase Run(int port, int clients, double seconds, Step step) {
     std::vector<TPhase> parts(static_cast<size_t>(clients));
     std::vector<std::thread> threads;
     const auto start = Clock::now();
@@ -100,9 +99,12 @@ int main(int argc, char** argv) {
     double seconds = 10;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
-        if (arg == "--db") db = argv[i + 1];
-        else if (arg == "--clients") clients = std::max(1, std::atoi(argv[i + 1]));
-        else if (arg == "--seconds") seconds = std::max(1.0, std::atof(argv[i + 1]));
+        if (arg == "--db")
+            db = argv[i + 1];
+        else if (arg == "--clients")
+            clients = std::max(1, std::atoi(argv[i + 1]));
+        else if (arg == "--seconds")
+            seconds = std::max(1.0, std::atof(argv[i + 1]));
     }
     const auto folder = std::filesystem::temp_directory_path() /
                         ("kelvora_scores_bench_" + std::to_string(getpid()));
@@ -124,51 +126,51 @@ int main(int argc, char** argv) {
     std::printf("%s, %d clients, %.0f s a phase, on %u cores\n", db.c_str(), clients, seconds,
                 std::thread::hardware_concurrency());
 
-    const TPhase reports = Run(port, clients, seconds, [](httplib::Client& client,
-                                                         std::mt19937& random, int c, int i) {
-        auto version = client.Get("/cgi/version.pl?version&prg=Kelvora");
-        if (!version || version->status != 200) return -1.0;
-        TScoreReport r;
-        r.Type = int(random() % 3);
-        r.Name = "Bench " + std::to_string(c) + "." + std::to_string(i);
-        r.Score = int(random() % 100000);
-        r.Country = "Loopback";
-        r.Token = TokenOf(version->body);
-        const std::string target =
-            "/cgi/version.pl?hs&prg=Kelvora&inf=" + ScoreReport::Encode(ScoreReport::Build(r));
-        const auto start = Clock::now();
-        auto answer = client.Get(target);
-        if (!answer || answer->status != 200) return -1.0;
-        return Since(start);
-    });
+    const TPhase reports = Run(
+        port, clients, seconds, [](httplib::Client& client, std::mt19937& random, int c, int i) {
+            auto version = client.Get("/cgi/version.pl?version&prg=Kelvora");
+            if (!version || version->status != 200) return -1.0;
+            TScoreReport r;
+            r.Type = int(random() % 3);
+            r.Name = "Bench " + std::to_string(c) + "." + std::to_string(i);
+            r.Score = int(random() % 100000);
+            r.Country = "Loopback";
+            r.Token = TokenOf(version->body);
+            const std::string target =
+                "/cgi/version.pl?hs&prg=Kelvora&inf=" + ScoreReport::Encode(ScoreReport::Build(r));
+            const auto start = Clock::now();
+            auto answer = client.Get(target);
+            if (!answer || answer->status != 200) return -1.0;
+            return Since(start);
+        });
     Print("acknowledged reports", reports);
 
     const char* periods[] = {"", "&period=week", "&period=today"};
-    const TPhase pages = Run(port, clients, seconds, [&](httplib::Client& client,
-                                                         std::mt19937& random, int, int) {
-        const std::string target = "/cgi/version.pl?prg=Kelvora&show&type=" +
-                                   std::to_string(random() % 3) + periods[random() % 3] +
-                                   "&page=" + std::to_string(1 + random() % 5);
-        const auto start = Clock::now();
-        auto answer = client.Get(target);
-        if (!answer || answer->status != 200) return -1.0;
-        return Since(start);
-    });
+    const TPhase pages =
+        Run(port, clients, seconds, [&](httplib::Client& client, std::mt19937& random, int, int) {
+            const std::string target =
+                "/cgi/version.pl?prg=Kelvora&show&type=" + std::to_string(random() % 3) +
+                periods[random() % 3] + "&page=" + std::to_string(1 + random() % 5);
+            const auto start = Clock::now();
+            auto answer = client.Get(target);
+            if (!answer || answer->status != 200) return -1.0;
+            return Since(start);
+        });
     Print("page views", pages);
 
     // A search is read from the database every time it is new: a name found anywhere in a
     // table has its rank counted.
-    const TPhase searches = Run(port, clients, seconds, [&](httplib::Client& client,
-                                                            std::mt19937& random, int, int) {
-        const std::string target = "/cgi/version.pl?prg=Kelvora&show&type=" +
-                                   std::to_string(random() % 3) + "&q=bench+" +
-                                   std::to_string(random() % clients) + "." +
-                                   std::to_string(random() % 1000);
-        const auto start = Clock::now();
-        auto answer = client.Get(target);
-        if (!answer || answer->status != 200) return -1.0;
-        return Since(start);
-    });
+    const TPhase searches =
+        Run(port, clients, seconds, [&](httplib::Client& client, std::mt19937& random, int, int) {
+            const std::string target =
+                "/cgi/version.pl?prg=Kelvora&show&type=" + std::to_string(random() % 3) +
+                "&q=bench+" + std::to_string(random() % clients) + "." +
+                std::to_string(random() % 1000);
+            const auto start = Clock::now();
+            auto answer = client.Get(target);
+            if (!answer || answer->status != 200) return -1.0;
+            return Since(start);
+        });
     Print("searches (new each time)", searches);
 
     front.Stop();

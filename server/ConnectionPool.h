@@ -8,8 +8,7 @@ namespace scores {
 
 // Idle database connections for the request threads: one is taken for a read and given back
 // after it; a new one is opened when none is idle. A connection that failed is not given back.
-template <class Connection>
-class ConnectionPool {
+template <class Connection> class ConnectionPool {
 public:
     explicit ConnectionPool(std::function<std::unique_ptr<Connection>()> open)
         : open_(std::move(open)) {}

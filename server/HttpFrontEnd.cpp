@@ -1,8 +1,8 @@
 #include "HttpFrontEnd.h"
 #include "ScoreService.h"
-#include <httplib.h>
 #include <chrono>
 #include <cstdio>
+#include <httplib.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
@@ -35,7 +35,8 @@ bool ParseListenAddress(const std::string& text, TListenOptions& out) {
     if (colon == std::string::npos) return false;
     std::string host = text.substr(0, colon);
     const std::string port = text.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+    if (port.empty() || port.size() > 5 ||
+        port.find_first_not_of("0123456789") != std::string::npos)
         return false;
     const int value = std::stoi(port);
     if (value > 65535) return false;
@@ -49,7 +50,8 @@ bool ParseListenAddress(const std::string& text, TListenOptions& out) {
 }
 
 HttpFrontEnd::HttpFrontEnd(ScoreService& service, TListenOptions options)
-    : service_(service), options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+    : service_(service), options_(std::move(options)),
+      server_(std::make_unique<httplib::Server>()) {
     httplib::Server& s = *server_;
     const int threads = options_.Threads > 0 ? options_.Threads : 1;
     s.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };

@@ -45,8 +45,7 @@ const char* const kBetter =
 // Runs work again once when the connection was lost before it finished (the database
 // restarted, a proxy dropped it); a commit whose outcome is unknown (in_doubt_error) is not
 // run again, since it may be stored.
-template <class Work>
-auto AgainIfDisconnected(Work work, const std::function<void()>& reconnect) {
+template <class Work> auto AgainIfDisconnected(Work work, const std::function<void()>& reconnect) {
     try {
         return work();
     } catch (const pqxx::in_doubt_error&) {
@@ -60,9 +59,8 @@ auto AgainIfDisconnected(Work work, const std::function<void()>& reconnect) {
 void PrepareWrites(pqxx::connection& c) {
     c.prepare("use_token",
               "INSERT INTO used_tokens(nonce, expires) VALUES ($1, $2) ON CONFLICT DO NOTHING");
-    c.prepare("add_score",
-              "INSERT INTO scores(type, name, name_key, country, score, at, address) "
-              "VALUES ($1, $2, $3, $4, $5, $6, $7)");
+    c.prepare("add_score", "INSERT INTO scores(type, name, name_key, country, score, at, address) "
+                           "VALUES ($1, $2, $3, $4, $5, $6, $7)");
     c.prepare("forget_tokens", "DELETE FROM used_tokens WHERE expires < $1");
 }
 
@@ -90,15 +88,17 @@ PostgresStore::PostgresStore(const std::string& url)
         const pqxx::row row = w.exec1("SELECT coalesce(max(version), 0) FROM schema_version");
         version_ = row[0].as<int>();
         if (version_ > CurrentSchemaVersion)
-            throw std::runtime_error("the database has schema version " +
-                                     std::to_string(version_) + ", newer than this server's " +
+            throw std::runtime_error("the database has schema version " + std::to_string(version_) +
+                                     ", newer than this server's " +
                                      std::to_string(CurrentSchemaVersion));
         for (; version_ < CurrentSchemaVersion; ++version_) w.exec(kMigrations[version_]);
         w.exec0("DELETE FROM schema_version");
         w.exec0("INSERT INTO schema_version(version) VALUES (" + std::to_string(version_) + ")");
-        w.exec_params0("INSERT INTO server_secret(id, secret) VALUES (1, $1) ON CONFLICT DO NOTHING",
-                       pqxx::binarystring(NewTokenSecret()));
-        secret_ = pqxx::binarystring(w.exec1("SELECT secret FROM server_secret WHERE id = 1")[0]).str();
+        w.exec_params0(
+            "INSERT INTO server_secret(id, secret) VALUES (1, $1) ON CONFLICT DO NOTHING",
+            pqxx::binarystring(NewTokenSecret()));
+        secret_ =
+            pqxx::binarystring(w.exec1("SELECT secret FROM server_secret WHERE id = 1")[0]).str();
         w.commit();
     }
     PrepareWrites(c);
@@ -151,10 +151,11 @@ void PostgresStore::ForgetTokensBefore(int64_t time) {
 }
 
 TTablePage PostgresStore::Table(const TTableQuery& q) {
-    return AgainIfDisconnected([&] { return TableOnce(q); }, [&] {
-        // Every idle reader lost its connection too.
-        readers_.Clear();
-    });
+    return AgainIfDisconnected([&] { return TableOnce(q); },
+                               [&] {
+                                   // Every idle reader lost its connection too.
+                                   readers_.Clear();
+                               });
 }
 
 TTablePage PostgresStore::TableOnce(const TTableQuery& q) {
@@ -162,13 +163,13 @@ TTablePage PostgresStore::TableOnce(const TTableQuery& q) {
     TTablePage page;
     {
         // One snapshot, so the count, the rows and their ranks agree.
-        pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>
-            t(reader->c);
+        pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> t(reader->c);
         const bool search = !q.NameKey.empty();
         const std::string pattern = LikePattern(q.NameKey);
         const int64_t since = q.Since;
-        page.Total = search ? t.exec_prepared1("count_found", q.Type, since, pattern)[0].as<int64_t>()
-                            : t.exec_prepared1("count_all", q.Type, since)[0].as<int64_t>();
+        page.Total = search
+                         ? t.exec_prepared1("count_found", q.Type, since, pattern)[0].as<int64_t>()
+                         : t.exec_prepared1("count_all", q.Type, since)[0].as<int64_t>();
         Paginate(page, q.Page, q.PageSize);
         const int64_t offset = int64_t(page.Page - 1) * q.PageSize;
         const pqxx::result rows =

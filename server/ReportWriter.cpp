@@ -48,8 +48,8 @@ void ReportWriter::Run() {
         try {
             const auto outcomes = store_.Commit(scores);
             for (size_t i = 0; i < batch.size(); ++i)
-                results[i] = outcomes[i] == TStoreOutcome::Stored ? TResult::Stored
-                                                                  : TResult::TokenUsed;
+                results[i] =
+                    outcomes[i] == TStoreOutcome::Stored ? TResult::Stored : TResult::TokenUsed;
         } catch (const std::exception& e) {
             log_(std::string("storing ") + std::to_string(batch.size()) +
                  " reports failed: " + e.what());

@@ -6,8 +6,8 @@
 #include "game/ScoreReport.h"
 #include "platform/Cp1252.h"
 #include <chrono>
+#include <cstdio>
 #include <ctime>
-#include <iostream>
 
 namespace scores {
 
@@ -37,7 +37,9 @@ std::string Printable(std::string_view text, size_t max) {
 
 TServiceOptions WithDefaults(TServiceOptions options) {
     if (!options.Now) options.Now = [] { return int64_t(std::time(nullptr)); };
-    if (!options.Log) options.Log = [](const std::string& line) { std::cerr << line << std::endl; };
+    // One call a line, so that lines from many threads do not interleave.
+    if (!options.Log)
+        options.Log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     return options;
 }
 
@@ -71,8 +73,8 @@ int64_t ScoreService::NowMs() const {
 }
 
 TResponse ScoreService::Refuse(const TRequest& request, int status, const std::string& why) {
-    options_.Log(std::to_string(status) + " " + Printable(request.Address, 64) + " " + why +
-                 ": " + Printable(request.Target, 200));
+    options_.Log(std::to_string(status) + " " + Printable(request.Address, 64) + " " + why + ": " +
+                 Printable(request.Target, 200));
     return Text(status, why + "\n");
 }
 
@@ -80,8 +82,8 @@ TResponse ScoreService::Handle(const TRequest& request) {
     const auto [path, queryText] = SplitTarget(request.Target);
     if (path == "/" || path == "/index.html") {
         TResponse r = Text(302, "");
-        r.Location = std::string(ScoreReport::ScriptPath) + "?prg=" +
-                     std::string(ScoreReport::ProgramName) + "&show&type=0";
+        r.Location = std::string(ScoreReport::ScriptPath) +
+                     "?prg=" + std::string(ScoreReport::ProgramName) + "&show&type=0";
         return r;
     }
     if (path == "/healthz") return Text(200, "ok\n");
@@ -101,17 +103,15 @@ TResponse ScoreService::Handle(const TRequest& request) {
 }
 
 TResponse ScoreService::Version(const TRequest& request) {
-    if (!limiter_.Allow(request.Address, NowMs()))
-        return Refuse(request, 429, "too many requests");
+    if (!limiter_.Allow(request.Address, NowMs())) return Refuse(request, 429, "too many requests");
     // The game takes the fifth field; the trailing '|' ends it.
     return Text(200, "OK|" + std::string(ScoreReport::ProgramName) + "|1|" +
-                         std::to_string(tokens_.Lifetime()) + "|" +
-                         tokens_.Issue(options_.Now()) + "|");
+                         std::to_string(tokens_.Lifetime()) + "|" + tokens_.Issue(options_.Now()) +
+                         "|");
 }
 
 TResponse ScoreService::Report(const TRequest& request, const std::string& letters) {
-    if (!limiter_.Allow(request.Address, NowMs()))
-        return Refuse(request, 429, "too many requests");
+    if (!limiter_.Allow(request.Address, NowMs())) return Refuse(request, 429, "too many requests");
     if (letters.size() > kMaxReportLetters) return Refuse(request, 413, "report too long");
     const auto report = ScoreReport::Decode(letters);
     if (!report) return Refuse(request, 400, "report does not decode");
@@ -119,9 +119,12 @@ TResponse ScoreService::Report(const TRequest& request, const std::string& lette
     const int64_t now = options_.Now();
     TokenIssuer::TChecked token;
     switch (tokens_.Check(report->Token, now, token)) {
-    case TokenIssuer::TVerdict::Unknown: return Refuse(request, 403, "unknown token");
-    case TokenIssuer::TVerdict::Expired: return Refuse(request, 403, "expired token");
-    case TokenIssuer::TVerdict::Good: break;
+    case TokenIssuer::TVerdict::Unknown:
+        return Refuse(request, 403, "unknown token");
+    case TokenIssuer::TVerdict::Expired:
+        return Refuse(request, 403, "expired token");
+    case TokenIssuer::TVerdict::Good:
+        break;
     }
     TNewScore score;
     score.Type = report->Type;
@@ -138,9 +141,12 @@ TResponse ScoreService::Report(const TRequest& request, const std::string& lette
         ++generation_;
         return Text(200, "OK\n");
     }
-    case ReportWriter::TResult::TokenUsed: return Refuse(request, 403, "token already used");
-    case ReportWriter::TResult::Stopped: return Refuse(request, 503, "server stopping");
-    case ReportWriter::TResult::Failed: break;
+    case ReportWriter::TResult::TokenUsed:
+        return Refuse(request, 403, "token already used");
+    case ReportWriter::TResult::Stopped:
+        return Refuse(request, 503, "server stopping");
+    case ReportWriter::TResult::Failed:
+        break;
     }
     return Refuse(request, 503, "database unavailable");
 }
@@ -148,7 +154,8 @@ TResponse ScoreService::Report(const TRequest& request, const std::string& lette
 TResponse ScoreService::Show(const TRequest& request, const QueryString& query) {
     TTableView view;
     const auto type = query.Get("type").value_or("0");
-    if (type != "0" && type != "1" && type != "2") return Refuse(request, 400, "unknown difficulty");
+    if (type != "0" && type != "1" && type != "2")
+        return Refuse(request, 400, "unknown difficulty");
     view.Type = type[0] - '0';
     const auto period = PeriodFromName(query.Get("period").value_or("all"));
     if (!period) return Refuse(request, 400, "unknown period");

@@ -29,10 +29,9 @@ static_assert(std::size(kMigrations) == CurrentSchemaVersion);
 class SqliteConnection {
 public:
     explicit SqliteConnection(const std::string& path) {
-        const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                           SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
+        const int rc = sqlite3_open_v2(
+            path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+            nullptr);
         if (rc != SQLITE_OK) {
             const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close(db_);
@@ -62,8 +61,8 @@ public:
     sqlite3_stmt* Prepare(const char* sql) {
         auto [it, added] = statements_.try_emplace(sql, nullptr);
         if (added) {
-            if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &it->second,
-                                   nullptr) != SQLITE_OK) {
+            if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &it->second, nullptr) !=
+                SQLITE_OK) {
                 statements_.erase(it);
                 Fail("prepare");
             }
@@ -151,8 +150,8 @@ SqliteStore::SqliteStore(const std::string& path)
         version_ = c.Row(read) ? sqlite3_column_int(read, 0) : 0;
         sqlite3_reset(read);
         if (version_ > CurrentSchemaVersion)
-            throw std::runtime_error("the database has schema version " +
-                                     std::to_string(version_) + ", newer than this server's " +
+            throw std::runtime_error("the database has schema version " + std::to_string(version_) +
+                                     ", newer than this server's " +
                                      std::to_string(CurrentSchemaVersion));
         for (; version_ < CurrentSchemaVersion; ++version_) c.Exec(kMigrations[version_]);
         c.Exec("DELETE FROM schema_version");
@@ -197,9 +196,9 @@ std::vector<TStoreOutcome> SqliteStore::Commit(const std::vector<TNewScore>& sco
             outcomes.push_back(TStoreOutcome::TokenUsed);
             continue;
         }
-        sqlite3_stmt* add = c.Prepare(
-            "INSERT INTO scores(type, name, name_key, country, score, at, address) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt* add =
+            c.Prepare("INSERT INTO scores(type, name, name_key, country, score, at, address) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?)");
         sqlite3_bind_int(add, 1, s.Type);
         BindBlob(add, 2, s.Name);
         BindText(add, 3, SearchKey(s.Name));
@@ -260,8 +259,8 @@ TTablePage SqliteStore::Table(const TTableQuery& q) {
         }
         sqlite3_reset(rows);
         AssignRanks(page, !search, int64_t(page.Page - 1) * q.PageSize, [&](int score) {
-            sqlite3_stmt* better = c.Prepare(
-                "SELECT count(*) FROM scores WHERE type = ? AND at >= ? AND score > ?");
+            sqlite3_stmt* better =
+                c.Prepare("SELECT count(*) FROM scores WHERE type = ? AND at >= ? AND score > ?");
             sqlite3_bind_int(better, 1, q.Type);
             sqlite3_bind_int64(better, 2, q.Since);
             sqlite3_bind_int(better, 3, score);

@@ -100,9 +100,12 @@ std::optional<TPeriod> PeriodFromName(std::string_view name) {
 
 std::string_view PeriodName(TPeriod period) {
     switch (period) {
-    case TPeriod::Week: return "week";
-    case TPeriod::Today: return "today";
-    default: return "all";
+    case TPeriod::Week:
+        return "week";
+    case TPeriod::Today:
+        return "today";
+    default:
+        return "all";
     }
 }
 
@@ -130,9 +133,9 @@ std::string TableHtml(const TTableView& v) {
         html += "</a>";
     }
     html += "</nav>\n<nav class=\"periods\">";
-    for (auto [period, label] : {std::pair{TPeriod::AllTime, "All time"},
-                                 std::pair{TPeriod::Week, "This week"},
-                                 std::pair{TPeriod::Today, "Today"}}) {
+    for (auto [period, label] :
+         {std::pair{TPeriod::AllTime, "All time"}, std::pair{TPeriod::Week, "This week"},
+          std::pair{TPeriod::Today, "Today"}}) {
         html += std::string("<a") + (period == v.Period ? " class=\"on\"" : "") + " href=\"" +
                 Link(v.Type, period, v.Search, 1) + "\">" + label + "</a>";
     }
@@ -169,16 +172,16 @@ std::string TableHtml(const TTableView& v) {
     }
     if (p.Pages > 1) {
         html += "<div class=\"pager\">";
-        html += p.Page > 1 ? "<a rel=\"prev\" href=\"" +
-                                 Link(v.Type, v.Period, v.Search, p.Page - 1) +
-                                 "\">&lsaquo; Previous</a>"
-                           : std::string("<span class=\"off\">&lsaquo; Previous</span>");
-        html += "<span>Page " + std::to_string(p.Page) + " of " + std::to_string(p.Pages) +
-                "</span>";
-        html += p.Page < p.Pages ? "<a rel=\"next\" href=\"" +
-                                       Link(v.Type, v.Period, v.Search, p.Page + 1) +
-                                       "\">Next &rsaquo;</a>"
-                                 : std::string("<span class=\"off\">Next &rsaquo;</span>");
+        html += p.Page > 1
+                    ? "<a rel=\"prev\" href=\"" + Link(v.Type, v.Period, v.Search, p.Page - 1) +
+                          "\">&lsaquo; Previous</a>"
+                    : std::string("<span class=\"off\">&lsaquo; Previous</span>");
+        html +=
+            "<span>Page " + std::to_string(p.Page) + " of " + std::to_string(p.Pages) + "</span>";
+        html += p.Page < p.Pages
+                    ? "<a rel=\"next\" href=\"" + Link(v.Type, v.Period, v.Search, p.Page + 1) +
+                          "\">Next &rsaquo;</a>"
+                    : std::string("<span class=\"off\">Next &rsaquo;</span>");
         html += "</div>\n";
     }
     html += "<footer>" + std::to_string(p.Total) + (p.Total == 1 ? " score" : " scores") +

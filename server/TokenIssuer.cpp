@@ -62,8 +62,7 @@ std::string TokenIssuer::Issue(int64_t now) const {
     return Hex(data + Sign(data));
 }
 
-TokenIssuer::TVerdict TokenIssuer::Check(std::string_view token, int64_t now,
-                                         TChecked& out) const {
+TokenIssuer::TVerdict TokenIssuer::Check(std::string_view token, int64_t now, TChecked& out) const {
     if (token.size() != kTokenDigits) return TVerdict::Unknown;
     const auto bytes = Unhex(token);
     if (!bytes) return TVerdict::Unknown;

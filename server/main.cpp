@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
             front.Stop();
         });
         std::printf("kelvora-scores listening on http://%s:%d/ (database %s, schema version %d)\n",
-                    listen.Host.c_str(), port, db.rfind("sqlite:", 0) == 0 ? db.c_str() : "postgresql",
+                    listen.Host.c_str(), port,
+                    db.rfind("sqlite:", 0) == 0 ? db.c_str() : "postgresql",
                     store->SchemaVersion());
         std::fflush(stdout);
         front.Run();

@@ -80,7 +80,8 @@ std::optional<TScoreReport> Parse(std::string_view text) {
     const size_t typeEnd = body.find('|');
     if (typeEnd == std::string_view::npos) return std::nullopt;
     const std::string_view typeText = body.substr(5, typeEnd - 5);
-    if (!CanonicalInteger(typeText) || !StartsWith(body.substr(typeEnd), "|name=")) return std::nullopt;
+    if (!CanonicalInteger(typeText) || !StartsWith(body.substr(typeEnd), "|name="))
+        return std::nullopt;
     const size_t nameStart = typeEnd + 6;
 
     for (size_t at = body.find('|', nameStart); at != std::string_view::npos;

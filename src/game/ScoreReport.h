@@ -14,12 +14,12 @@ inline constexpr char ReportKey = 'K';
 // The score report a finished game sends to the score server, shared by the game (which
 // builds and encodes it) and the server (which decodes and checks it).
 struct TScoreReport {
-    int Type = 0;         // the difficulty: 0 easy, 1 medium, 2 hard
-    std::string Name;     // the player's name, Windows-1252 bytes as stored
+    int Type = 0;     // the difficulty: 0 easy, 1 medium, 2 hard
+    std::string Name; // the player's name, Windows-1252 bytes as stored
     int Score = 0;
     char Key = ScoreReport::ReportKey;
-    std::string Token;    // from the version answer; never holds a '|'
-    std::string Country;  // Windows-1252 bytes as typed
+    std::string Token;   // from the version answer; never holds a '|'
+    std::string Country; // Windows-1252 bytes as typed
 
     bool operator==(const TScoreReport&) const = default;
 };

@@ -5,8 +5,7 @@
 
 namespace {
 
-TScoreReport Report(int type, std::string name, int score, std::string token,
-                    std::string country) {
+TScoreReport Report(int type, std::string name, int score, std::string token, std::string country) {
     TScoreReport r;
     r.Type = type;
     r.Name = std::move(name);
@@ -32,9 +31,11 @@ TEST(ScoreReportTest, DecodeIsTheInverseOfBuildAndEncode) {
         Report(0, "Ann", 4321, "tok", "NO"),
         Report(2, "", 0, "", ""),
         Report(1, "A|B C", 12345, "0123abcd", "Sk\xF6vde|SE"), // '|' as typed, é-type bytes
-        Report(0, "x=|name=", 1, "t", "|add=|z=0"),             // look-alikes of the fields
-        Report(0, "|score=7|key=K", 5, "t", "z"),               // half a field run in a name
-        Report(1, "Jos\xE9 <script>", INT_MAX, "t", "Espa\xF1" "a"),
+        Report(0, "x=|name=", 1, "t", "|add=|z=0"),            // look-alikes of the fields
+        Report(0, "|score=7|key=K", 5, "t", "z"),              // half a field run in a name
+        Report(1, "Jos\xE9 <script>", INT_MAX, "t",
+               "Espa\xF1"
+               "a"),
         Report(2, std::string("\x00\x01\xFF", 3), -40, "t", "0000"),
         Report(7, "ends in zero0", 100, "t", "|z="),
     };
@@ -56,13 +57,13 @@ TEST(ScoreReportTest, TextsNotLaidOutAsBuiltAreRefused) {
     ASSERT_TRUE(ScoreReport::Parse(good));
     const char* bad[] = {
         "",
-        "type=1|name=Ann|score=4321|key=K|p=tok|add=NO|z=0",    // one padding zero short
+        "type=1|name=Ann|score=4321|key=K|p=tok|add=NO|z=0",     // one padding zero short
         "type=1|name=Ann|score=4321|key=K|p=tok|add=NO|z=00000", // one too many
         "type=1|name=Ann|score=4321|key=K|p=tok|add=NO|z=x0",
         "type=1|name=Ann|score=4321|key=K|p=tok|add=NO|y=00",
         "typ=1|name=Ann|score=4321|key=K|p=tok|add=NO|z=000",
         "type=|name=Ann|score=4321|key=K|p=tok|add=NO|z=000",
-        "type=01|name=Ann|score=432|key=K|p=tok|add=NO|z=00",   // not as a number is written
+        "type=01|name=Ann|score=432|key=K|p=tok|add=NO|z=00", // not as a number is written
         "type=1|nam=Ann|score=4321|key=K|p=tok|add=NO|z=000",
         "type=1|name=Ann|score=43x1|key=K|p=tok|add=NO|z=00",
         "type=1|name=Ann|score=+4321|key=K|p=tok|add=NO|z=0",
@@ -78,8 +79,9 @@ TEST(ScoreReportTest, TextsNotLaidOutAsBuiltAreRefused) {
 
     const std::string letters = ScoreReport::Encode(good);
     for (const std::string& damaged :
-         {letters.substr(1), letters + "A", letters.substr(0, 8), std::string(letters).replace(3, 1, "0"),
-          std::string(letters).replace(3, 1, "i"), std::string(16, 'A'), std::string()}) {
+         {letters.substr(1), letters + "A", letters.substr(0, 8),
+          std::string(letters).replace(3, 1, "0"), std::string(letters).replace(3, 1, "i"),
+          std::string(16, 'A'), std::string()}) {
         SCOPED_TRACE(damaged);
         EXPECT_EQ(ScoreReport::Decode(damaged), std::nullopt);
     }

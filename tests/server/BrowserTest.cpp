@@ -27,7 +27,8 @@ std::string RunBrowser(const std::string& browser, const std::filesystem::path& 
         browser +
         " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
         " --disable-background-networking --disable-component-update --disable-sync"
-        " --user-data-dir=" + profile.string() + " " + what + " '" + url + "' 2>/dev/null";
+        " --user-data-dir=" +
+        profile.string() + " " + what + " '" + url + "' 2>/dev/null";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer;
@@ -49,7 +50,11 @@ TEST(BrowserTest, TablePagesReadRightInChromium) {
     TestDatabase db("sqlite");
     ServiceRig rig(db.Url());
     ASSERT_EQ(rig.Send(MakeReport(0, "<script>alert(1)</script>", 4200, "Nowhere")).Status, 200);
-    ASSERT_EQ(rig.Send(MakeReport(0, "Jos\xE9 Mar\xEDn", 3900, "Espa\xF1" "a")).Status, 200);
+    ASSERT_EQ(rig.Send(MakeReport(0, "Jos\xE9 Mar\xEDn", 3900,
+                                  "Espa\xF1"
+                                  "a"))
+                  .Status,
+              200);
     ASSERT_EQ(rig.Send(MakeReport(0, "Chlo\xE9", 2500, "France")).Status, 200);
     for (int i = 0; i < 64; ++i)
         ASSERT_EQ(rig.Send(MakeReport(1, "Player " + std::to_string(i + 1), 90000 - 700 * i,
@@ -67,9 +72,12 @@ TEST(BrowserTest, TablePagesReadRightInChromium) {
         std::vector<std::string> shown;
     };
     const Page pages[] = {
-        {"easy", "&type=0",
+        {"easy",
+         "&type=0",
          {"&lt;script&gt;alert(1)&lt;/script&gt;", "Jos\xC3\xA9 Mar\xC3\xADn",
-          "Espa\xC3\xB1" "a", "Chlo\xC3\xA9"}},
+          "Espa\xC3\xB1"
+          "a",
+          "Chlo\xC3\xA9"}},
         {"medium", "&type=1", {"Player 1<", "Player 50<", "Page 1 of 2"}},
         {"medium-page2", "&type=1&page=2", {"Player 51<", "Player 64<", "Page 2 of 2"}},
         {"hard", "&type=2", {"Zo\xC3\xAB the Brave", "\xC3\x89ire", "123456"}},
@@ -92,16 +100,20 @@ TEST(BrowserTest, TablePagesReadRightInChromium) {
         SCOPED_TRACE(page.name);
         const std::string& dom = doms[i];
         ASSERT_NE(dom.find("Kelvora high scores"), std::string::npos) << dom.substr(0, 500);
-        for (const std::string& text : page.shown) EXPECT_NE(dom.find(text), std::string::npos) << text;
+        for (const std::string& text : page.shown)
+            EXPECT_NE(dom.find(text), std::string::npos) << text;
         // Nothing a player typed became part of the page.
         EXPECT_EQ(dom.find("<script"), std::string::npos);
         if (std::string(page.name) == "search") {
             EXPECT_EQ(dom.find("&lt;script"), std::string::npos) << "only the matching names";
-            EXPECT_NE(dom.find("value=\"\xC3\xA9\""), std::string::npos) << "the term stays in the box";
+            EXPECT_NE(dom.find("value=\"\xC3\xA9\""), std::string::npos)
+                << "the term stays in the box";
         }
         if (shots) {
-            for (auto [device, size] : {std::pair{"phone", "390,844"}, std::pair{"desktop", "1280,900"}}) {
-                const std::string file = std::string(shots) + "/" + page.name + "-" + device + ".png";
+            for (auto [device, size] :
+                 {std::pair{"phone", "390,844"}, std::pair{"desktop", "1280,900"}}) {
+                const std::string file =
+                    std::string(shots) + "/" + page.name + "-" + device + ".png";
                 RunBrowser(browser, profile / page.name,
                            "--hide-scrollbars --window-size=" + std::string(size) +
                                " --screenshot=" + file,

@@ -1,13 +1,14 @@
 #include "ScoreServerSupport.h"
+#include "HttpFrontEnd.h"
 #include "game/ScoreReport.h"
 #include "screens/OnlineScores.h"
-#include "HttpFrontEnd.h"
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pqxx/pqxx>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <pqxx/pqxx>
 #include <unistd.h>
 
 namespace scores::test {
@@ -85,6 +86,22 @@ TResponse ServiceRig::Send(TScoreReport report) {
 std::vector<std::string> ServiceRig::LogLines() {
     std::lock_guard lock(logMutex);
     return log;
+}
+
+void ExecSql(const std::string& url, const std::string& sql) {
+    if (url.rfind("sqlite:", 0) == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(url.substr(7).c_str(), &db);
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+        const std::string why = message ? message : "";
+        sqlite3_free(message);
+        sqlite3_close(db);
+        if (rc != SQLITE_OK) throw std::runtime_error(why);
+        return;
+    }
+    pqxx::connection c(url);
+    pqxx::nontransaction(c).exec(sql);
 }
 
 TScoreReport MakeReport(int type, std::string name, int score, std::string country) {

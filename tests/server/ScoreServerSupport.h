@@ -51,6 +51,9 @@ struct ServiceRig {
     std::unique_ptr<ScoreService> service;
 };
 
+// Runs SQL on the database behind a store address.
+void ExecSql(const std::string& url, const std::string& sql);
+
 TScoreReport MakeReport(int type, std::string name, int score, std::string country = "");
 std::string ShowTarget(int type, const std::string& extra = "");
 

@@ -1,5 +1,5 @@
-#include "ScoreServerSupport.h"
 #include "ReportCheck.h"
+#include "ScoreServerSupport.h"
 #include "game/BitCodec.h"
 #include "screens/OnlineScores.h"
 #include <functional>
@@ -76,12 +76,17 @@ TEST_P(ScoreServiceTest, EveryCheckOfAReport) {
         {"negative score", built([](TScoreReport& r) { r.Score = -1; }), 400},
         {"empty name", built([](TScoreReport& r) { r.Name.clear(); }), 200},
         {"longest name", built([](TScoreReport& r) { r.Name.assign(MaxNameBytes, 'n'); }), 200},
-        {"name too long", built([](TScoreReport& r) { r.Name.assign(MaxNameBytes + 1, 'n'); }), 400},
-        {"longest country", built([](TScoreReport& r) { r.Country.assign(MaxCountryBytes, 'c'); }), 200},
-        {"country too long", built([](TScoreReport& r) { r.Country.assign(MaxCountryBytes + 1, 'c'); }), 400},
-        {"Windows-1252 letters", built([](TScoreReport& r) { r.Name = "Ren\xE9\x9C \x80|<b>"; }), 200},
+        {"name too long", built([](TScoreReport& r) { r.Name.assign(MaxNameBytes + 1, 'n'); }),
+         400},
+        {"longest country", built([](TScoreReport& r) { r.Country.assign(MaxCountryBytes, 'c'); }),
+         200},
+        {"country too long",
+         built([](TScoreReport& r) { r.Country.assign(MaxCountryBytes + 1, 'c'); }), 400},
+        {"Windows-1252 letters", built([](TScoreReport& r) { r.Name = "Ren\xE9\x9C \x80|<b>"; }),
+         200},
         {"control byte in name", built([](TScoreReport& r) { r.Name = "An\nn"; }), 400},
-        {"zero byte in country", built([](TScoreReport& r) { r.Country = std::string("N\0", 2); }), 400},
+        {"zero byte in country", built([](TScoreReport& r) { r.Country = std::string("N\0", 2); }),
+         400},
         {"unassigned byte", built([](TScoreReport& r) { r.Name = "A\x81"; }), 400},
         {"DEL byte", built([](TScoreReport& r) { r.Country = "\x7F"; }), 400},
         {"no token", built([](TScoreReport& r) { r.Token.clear(); }), 403},
@@ -102,8 +107,10 @@ TEST_P(ScoreServiceTest, EveryCheckOfAReport) {
         SCOPED_TRACE(c.what);
         const TResponse r = rig->Get("/cgi/version.pl?hs&prg=Kelvora&inf=" + c.inf(*rig));
         EXPECT_EQ(r.Status, c.status) << r.Body;
-        if (r.Status == 200) ++stored;
-        else EXPECT_FALSE(rig->LogLines().empty()) << "a refusal is logged";
+        if (r.Status == 200)
+            ++stored;
+        else
+            EXPECT_FALSE(rig->LogLines().empty()) << "a refusal is logged";
     }
     int total = 0;
     for (int type = 0; type <= 2; ++type) total += Table(type)["total"].get<int>();
@@ -131,7 +138,8 @@ TEST_P(ScoreServiceTest, TokenUsedTwiceOrExpiredIsRefused) {
     EXPECT_EQ(rig->Get("/cgi/version.pl?hs&prg=Kelvora&inf=" +
                        ScoreReport::Encode(ScoreReport::Build(report)))
                   .Status,
-              200) << "still good just before it expires";
+              200)
+        << "still good just before it expires";
     report.Token = rig->Token();
     rig->now += 601;
     const TResponse late = rig->Get("/cgi/version.pl?hs&prg=Kelvora&inf=" +
@@ -179,7 +187,8 @@ TEST_P(ScoreServiceTest, TablesRankPeriodsSearchAndPages) {
     // the one in the whole table.
     ASSERT_EQ(rig->Send(MakeReport(1, "\xC9LODIE", 300)).Status, 200);
     const auto found = Table(1, "&q=e");
-    EXPECT_EQ(Names(found), (std::vector<std::string>{"Bea", "Eve", "Old timer", "\xC3\x89LODIE", "Dee"}));
+    EXPECT_EQ(Names(found),
+              (std::vector<std::string>{"Bea", "Eve", "Old timer", "\xC3\x89LODIE", "Dee"}));
     const auto elodie = Table(1, "&q=%C3%A9lo"); // "élo" as a browser sends it
     ASSERT_EQ(Names(elodie), (std::vector<std::string>{"\xC3\x89LODIE"}));
     EXPECT_EQ(elodie["rows"][0]["rank"], 5);
@@ -205,13 +214,19 @@ TEST_P(ScoreServiceTest, TablesRankPeriodsSearchAndPages) {
 
 TEST_P(ScoreServiceTest, NamesAreShownSafely) {
     ASSERT_EQ(rig->Send(MakeReport(0, "<script>alert(1)</script>", 10, "\"&'")).Status, 200);
-    ASSERT_EQ(rig->Send(MakeReport(0, "Jos\xE9 \x80\x9F", 9, "Espa\xF1" "a")).Status, 200);
+    ASSERT_EQ(rig->Send(MakeReport(0, "Jos\xE9 \x80\x9F", 9,
+                                   "Espa\xF1"
+                                   "a"))
+                  .Status,
+              200);
     const std::string page = rig->Get(ShowTarget(0)).Body;
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(page.find("&quot;&amp;&#39;"), std::string::npos);
     EXPECT_NE(page.find("Jos\xC3\xA9 \xE2\x82\xAC\xC5\xB8"), std::string::npos); // José €Ÿ
-    EXPECT_NE(page.find("Espa\xC3\xB1" "a"), std::string::npos);
+    EXPECT_NE(page.find("Espa\xC3\xB1"
+                        "a"),
+              std::string::npos);
     // A search term is shown back escaped as well.
     const std::string search = rig->Get(ShowTarget(0, "&q=%22%3E%3Cscript%3E")).Body;
     EXPECT_EQ(search.find("<script"), std::string::npos);
@@ -265,6 +280,11 @@ TEST_P(ScoreServiceTest, SchemaIsVersionedAndKeptAcrossRestarts) {
     const std::string token = rig->Token();
     EXPECT_EQ(rig->store->SchemaVersion(), CurrentSchemaVersion);
     rig.reset();
+    // A database a newer server has migrated is not touched.
+    ExecSql(db->Url(), "UPDATE schema_version SET version = 99");
+    EXPECT_THROW(OpenStore(db->Url()), std::runtime_error);
+    ExecSql(db->Url(),
+            "UPDATE schema_version SET version = " + std::to_string(CurrentSchemaVersion));
     ServiceRig again(db->Url());
     EXPECT_EQ(again.store->SchemaVersion(), CurrentSchemaVersion);
     const auto table = nlohmann::json::parse(again.Get(ShowTarget(0, "&format=json")).Body);
@@ -272,8 +292,9 @@ TEST_P(ScoreServiceTest, SchemaIsVersionedAndKeptAcrossRestarts) {
     // The token key is the database's, so a token outlives the process that made it.
     TScoreReport report = MakeReport(0, "Bo", 5);
     report.Token = token;
-    EXPECT_EQ(again.Get("/cgi/version.pl?hs&prg=Kelvora&inf=" +
-                        ScoreReport::Encode(ScoreReport::Build(report)))
+    EXPECT_EQ(again
+                  .Get("/cgi/version.pl?hs&prg=Kelvora&inf=" +
+                       ScoreReport::Encode(ScoreReport::Build(report)))
                   .Status,
               200);
 }

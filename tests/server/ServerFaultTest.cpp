@@ -44,8 +44,7 @@ protected:
                         std::lock_guard lock(mutex);
                         acknowledged.insert(r.Name);
                     }
-                    if (++acks == stopAfterAcks && !signalled.exchange(true))
-                        server.Signal(signal);
+                    if (++acks == stopAfterAcks && !signalled.exchange(true)) server.Signal(signal);
                 }
             });
         }

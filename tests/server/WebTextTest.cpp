@@ -9,11 +9,14 @@ TEST(WebTextTest, AnyBytesBecomeSafeText) {
     };
     const Case cases[] = {
         {"Ann", "Ann"},
-        {"Jos\xE9", "Jos\xC3\xA9"},                 // é
+        {"Jos\xE9", "Jos\xC3\xA9"},                       // é
         {"\x80\x8A\x9F", "\xE2\x82\xAC\xC5\xA0\xC5\xB8"}, // € Š Ÿ
-        {"a\x81" "b", "a\xEF\xBF\xBD" "b"},         // unassigned: U+FFFD
+        {"a\x81"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"}, // unassigned: U+FFFD
         {std::string("\0\n\x7F", 3), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"<&>", "<&>"},                             // escaped for HTML apart
+        {"<&>", "<&>"}, // escaped for HTML apart
     };
     for (const Case& c : cases) EXPECT_EQ(DisplayText(c.bytes), c.shown);
     EXPECT_EQ(HtmlEscape("<a href=\"x\">'&'</a>"),
