@@ -87,10 +87,7 @@ PostgresStore::PostgresStore(const std::string& url)
         w.exec0("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
         const pqxx::row row = w.exec1("SELECT coalesce(max(version), 0) FROM schema_version");
         version_ = row[0].as<int>();
-        if (version_ > CurrentSchemaVersion)
-            throw std::runtime_error("the database has schema version " + std::to_string(version_) +
-                                     ", newer than this server's " +
-                                     std::to_string(CurrentSchemaVersion));
+        RefuseNewerSchema(version_);
         for (; version_ < CurrentSchemaVersion; ++version_) w.exec(kMigrations[version_]);
         w.exec0("DELETE FROM schema_version");
         w.exec0("INSERT INTO schema_version(version) VALUES (" + std::to_string(version_) + ")");

@@ -17,6 +17,13 @@ std::unique_ptr<ScoreStore> OpenStore(const std::string& url) {
     throw std::runtime_error("the database address must start with sqlite: or postgresql://");
 }
 
+void RefuseNewerSchema(int version) {
+    if (version > CurrentSchemaVersion)
+        throw std::runtime_error("the database has schema version " + std::to_string(version) +
+                                 ", newer than this server's " +
+                                 std::to_string(CurrentSchemaVersion));
+}
+
 void Paginate(TTablePage& page, int wanted, int pageSize) {
     page.Pages = int(std::max<int64_t>(1, (page.Total + pageSize - 1) / pageSize));
     page.Page = std::clamp(wanted, 1, page.Pages);

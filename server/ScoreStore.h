@@ -74,6 +74,9 @@ std::unique_ptr<ScoreStore> OpenStore(const std::string& url);
 // Schema version this server builds; a database of a later version is refused.
 inline constexpr int CurrentSchemaVersion = 1;
 
+// Throws when a database's schema is newer than this server's: a later server migrated it.
+void RefuseNewerSchema(int version);
+
 // The page count and the page shown for a total, moved into range.
 void Paginate(TTablePage& page, int wanted, int pageSize);
 // Ranks for the rows of a page in table order. `better(score)` counts the scores above one;

@@ -149,10 +149,7 @@ SqliteStore::SqliteStore(const std::string& path)
         sqlite3_stmt* read = c.Prepare("SELECT max(version) FROM schema_version");
         version_ = c.Row(read) ? sqlite3_column_int(read, 0) : 0;
         sqlite3_reset(read);
-        if (version_ > CurrentSchemaVersion)
-            throw std::runtime_error("the database has schema version " + std::to_string(version_) +
-                                     ", newer than this server's " +
-                                     std::to_string(CurrentSchemaVersion));
+        RefuseNewerSchema(version_);
         for (; version_ < CurrentSchemaVersion; ++version_) c.Exec(kMigrations[version_]);
         c.Exec("DELETE FROM schema_version");
         sqlite3_stmt* write = c.Prepare("INSERT INTO schema_version(version) VALUES (?)");
