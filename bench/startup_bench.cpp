@@ -6,6 +6,7 @@
 // Needs a display (Xvfb will do). Every run is a fresh process; the figures are medians. With
 // --compare, runs of another build of this bench (on its own data) alternate with this one's,
 // so both see the same machine load.
+#include "bench/ReachPlay.h"
 #include "engine/XParticles.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -87,18 +88,32 @@ bool MenuUsable(TForm1& form) {
 int Child(const fs::path& dir, double exec) {
     std::error_code ec;
     fs::current_path(dir, ec);
+    // Where the time before the first frame goes, on stderr.
+    std::string phases;
+    auto phase = [&](const char* name) {
+        char text[64];
+        std::snprintf(text, sizeof text, " %s %.0f", name, (Monotonic() - exec) * 1000);
+        phases += text;
+    };
+    phase("main");
     auto platform = platform::sdl::CreateSdlPlatform();
     if (!platform) return 1;
+    phase("sdl");
     platform::WindowConfig config;
     if (!platform->window().Open(config)) return 1;
+    phase("window");
     TPresentCounter renderer(
         platform::sdl::CreateWindowRenderer(platform::sdl::NativeWindow(*platform)));
     auto audio = platform::sdl::CreateSdlAudio();
+    phase("renderer");
     TForm1 form(*platform, renderer, *audio);
     if (!form.FormCreate()) return 1;
+    phase("created");
     const double limit = Monotonic() + 60;
     while (renderer.presents == 0 && !form.Closed() && Monotonic() < limit) form.Run(1);
     const double firstFrame = renderer.firstPresent - exec;
+    phase("presented");
+    std::fprintf(stderr, "ms since exec:%s\n", phases.c_str());
     const double cpuFirst = CpuSeconds();
     while (!MenuUsable(form) && !form.Closed() && Monotonic() < limit) form.Run(1);
     const double cpuMenu = CpuSeconds();
@@ -113,8 +128,7 @@ int Child(const fs::path& dir, double exec) {
     const double menuFrame = perFrame(300);
 
     // A built board, the HUD and ten running effects.
-    form.Game.ShowHowToPlay = 0;
-    form.States.Go(13);
+    if (!ReachPlay(form, [&](int n) { perFrame(n); })) return 1;
     perFrame(400);
     for (int i = 0; form.Particles && i < 10; ++i) form.Particles->Spawn("Exampel.pss", 300 + 40 * i, 300);
     const double playFrame = perFrame(500);

@@ -63,6 +63,20 @@ std::optional<TImagePixels> ViewImagePixels(const uint8_t* data, size_t size, si
     if (format == pfA8R8G8B8 || format == pfX8R8G8B8) {
         for (int p = 0; p < header->textureCount; ++p)
             out.pages.push_back(stored + size_t(p) * pageBytes);
+        // A picture with nothing see-through can be copied rather than blended.
+        const size_t count = pagePixels * size_t(header->textureCount);
+        bool opaque = true;
+        for (size_t i = 0; i < count && opaque; ++i) opaque = stored[i * 4 + 3] == 0xFF;
+        if (format == pfA8R8G8B8) out.opaque = opaque;
+        // X bits that are not ones would read as see-through in a texture with alpha.
+        if (format == pfX8R8G8B8 && !opaque) {
+            out.converted.resize(count);
+            std::memcpy(out.converted.data(), stored, count * 4);
+            for (uint32_t& px : out.converted) px |= 0xFF000000u;
+            for (int p = 0; p < header->textureCount; ++p)
+                out.pages[size_t(p)] =
+                    reinterpret_cast<const uint8_t*>(out.converted.data() + size_t(p) * pagePixels);
+        }
     } else {
         out.converted.resize(pagePixels * size_t(header->textureCount));
         RowToArgb(format, stored, out.converted.data(), out.converted.size());
