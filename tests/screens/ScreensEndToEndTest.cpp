@@ -3,7 +3,7 @@
 #include "engine/GuiEdit.h"
 #include "engine/GuiGauge.h"
 #include "engine/GuiLabel.h"
-#include "screens/BitCodec.h"
+#include "game/BitCodec.h"
 #include "screens/SettingsFile.h"
 #include "screens/ShareScreen.h"
 #include "shell/Unit1.h"
