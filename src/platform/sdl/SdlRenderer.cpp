@@ -1,4 +1,5 @@
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/PixelBlit.h"
 #include "platform/QuadShape.h"
 #include "platform/sdl/SdlBlend.h"
 #include "platform/sdl/SdlScaledCopies.h"
@@ -92,8 +93,10 @@ public:
 
     TextureId CreateTexture(int width, int height, const void* pixels, bool opaque) override {
         if (!renderer_ || width <= 0 || height <= 0) return 0;
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_STATIC, width, height);
+        // Drawing in software, the renderer reads the pixels itself (see DirectCopy).
+        SDL_Texture* texture = SDL_CreateTexture(
+            renderer_, SDL_PIXELFORMAT_ARGB8888,
+            drawsInSoftware_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
         if (!texture) return 0;
         if (pixels) SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -278,6 +281,7 @@ private:
                 src = SDL_Rect{0, 0, q.width, q.height};
             }
         }
+        if (upright && !q.flipX && !q.flipY && DirectCopy(t, mode, q.color, src, dst)) return;
         SDL_SetTextureBlendMode(t, mode);
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
@@ -295,6 +299,48 @@ private:
         const SDL_FRect turned{q.centerX - q.turnedWidth / 2, q.centerY - q.turnedHeight / 2,
                                q.turnedWidth, q.turnedHeight};
         SDL_RenderCopyExF(renderer_, t, &src, &turned, q.degrees, nullptr, flip);
+    }
+
+    // SDL's software renderer blends tinted or half-transparent pixels in slow general loops;
+    // unstretched copies in the usual modes go through the renderer's own instead, straight into
+    // the surface SDL draws on.
+    bool DirectCopy(SDL_Texture* texture, SDL_BlendMode mode, uint32_t color, const SDL_Rect& src,
+                    const SDL_Rect& dst) {
+        if (!drawsInSoftware_ || src.w != dst.w || src.h != dst.h) return false;
+        BlitMode blit;
+        switch (mode) {
+        case SDL_BLENDMODE_NONE: blit = BlitMode::Copy; break;
+        case SDL_BLENDMODE_BLEND: blit = BlitMode::Blend; break;
+        case SDL_BLENDMODE_ADD: blit = BlitMode::Add; break;
+        default: return false;
+        }
+        SDL_Surface* target = software_ ? surface_.get() : SDL_GetWindowSurface(window_);
+        if (!target || SDL_GetRenderTarget(renderer_) ||
+            (target->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+             target->format->format != SDL_PIXELFORMAT_RGB888))
+            return false;
+        SDL_Rect area = dst;
+        const SDL_Rect bounds{0, 0, target->w, target->h};
+        if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+        if (SDL_RenderIsClipEnabled(renderer_)) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(renderer_, &clip);
+            if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+        SDL_RenderFlush(renderer_); // what SDL has queued lands first
+        const auto* from = static_cast<const uint8_t*>(pixels) +
+                           ptrdiff_t(src.y + area.y - dst.y) * pitch +
+                           ptrdiff_t(src.x + area.x - dst.x) * 4;
+        auto* to = static_cast<uint32_t*>(target->pixels) +
+                   ptrdiff_t(area.y) * (target->pitch / 4) + area.x;
+        // The canvas's colours are 0xAARRGGBB already.
+        BlitRect(BlitTarget{to, target->pitch / 4}, BlitSource{from, pitch}, area.w, area.h, color,
+                 blit);
+        SDL_UnlockTexture(texture);
+        return true;
     }
 
     void FlushGeometry(const Texture* texture, SDL_BlendMode mode, bool linear) {

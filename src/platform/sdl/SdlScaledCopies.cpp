@@ -1,4 +1,5 @@
 #include "platform/sdl/SdlScaledCopies.h"
+#include <vector>
 
 namespace platform::sdl {
 
@@ -18,15 +19,19 @@ SDL_Texture* ScaledCopies::Make(SDL_Texture* texture, const SDL_Rect& src, int w
                                 bool linear) {
     const size_t bytes = size_t(width) * size_t(height) * 4;
     if (bytes_ + bytes > kBudgetBytes) return nullptr;
+    // Stretched by SDL into a target, then kept in a texture whose pixels can be read back, so
+    // the copy can be drawn by the renderer's own loops too.
+    SDL_Texture* stretched = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_TARGET, width, height);
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!copy) return nullptr;
+                                          SDL_TEXTUREACCESS_STREAMING, width, height);
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     Uint8 r, g, b, a;
     SDL_BlendMode drawMode;
     SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
     SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
-    bool ok = SDL_SetRenderTarget(renderer_, copy) == 0;
+    bool ok = stretched && copy && SDL_SetRenderTarget(renderer_, stretched) == 0;
     if (ok) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
@@ -36,13 +41,17 @@ SDL_Texture* ScaledCopies::Make(SDL_Texture* texture, const SDL_Rect& src, int w
         SDL_SetTextureAlphaMod(texture, 0xFF);
         SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         const SDL_Rect whole{0, 0, width, height};
-        ok = SDL_RenderCopy(renderer_, texture, &src, &whole) == 0;
+        ok = SDL_RenderCopy(renderer_, texture, &src, &whole) == 0 &&
+             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                  width * 4) == 0;
     }
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_SetRenderDrawBlendMode(renderer_, drawMode);
+    if (stretched) SDL_DestroyTexture(stretched);
+    ok = ok && SDL_UpdateTexture(copy, nullptr, pixels.data(), width * 4) == 0;
     if (!ok) {
-        SDL_DestroyTexture(copy);
+        if (copy) SDL_DestroyTexture(copy);
         return nullptr;
     }
     bytes_ += bytes;
