@@ -8,6 +8,7 @@
 // so both see the same machine load.
 #include "bench/ReachPlay.h"
 #include "engine/XParticles.h"
+#include "platform/ForwardingRenderer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -46,37 +47,18 @@ double CpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Forwards everything and counts presented frames, noting when the first one went out.
-class TPresentCounter final : public platform::Renderer {
+// Counts presented frames, noting when the first one went out.
+class TPresentCounter final : public platform::ForwardingRenderer {
 public:
-    explicit TPresentCounter(std::unique_ptr<platform::Renderer> inner) : inner_(std::move(inner)) {}
+    using ForwardingRenderer::ForwardingRenderer;
     long presents = 0;
     double firstPresent = 0;
 
-    bool Start(const platform::RendererConfig& c) override { return inner_->Start(c); }
-    void Stop() override { inner_->Stop(); }
-    bool Running() const override { return inner_->Running(); }
-    bool Reset(const platform::RendererConfig& c) override { return inner_->Reset(c); }
-    void OutputSize(int& w, int& h) const override { inner_->OutputSize(w, h); }
-    platform::TextureId CreateTexture(int w, int h, const void* p, bool opaque) override {
-        return inner_->CreateTexture(w, h, p, opaque);
-    }
-    void DestroyTexture(platform::TextureId t) override { inner_->DestroyTexture(t); }
-    bool SupportsBlend(uint32_t fx) const override { return inner_->SupportsBlend(fx); }
-    void Clear(uint32_t c) override { inner_->Clear(c); }
-    void SetClip(const platform::DeviceRect& r) override { inner_->SetClip(r); }
-    void Draw(const platform::DrawBatch& b) override { inner_->Draw(b); }
     platform::PresentResult Present() override {
-        const auto result = inner_->Present();
+        const auto result = ForwardingRenderer::Present();
         if (presents++ == 0) firstPresent = Monotonic();
         return result;
     }
-    bool ReadPixels(std::vector<uint32_t>& px, int& w, int& h) override {
-        return inner_->ReadPixels(px, w, h);
-    }
-
-private:
-    std::unique_ptr<platform::Renderer> inner_;
 };
 
 bool MenuUsable(TForm1& form) {

@@ -38,15 +38,8 @@ bool AssignImageHeader(TGfxImage& image, const TImageHeader& h) {
 }
 
 bool AssignImageRecord(TGfxImage& image, TImageRecord record) {
-    image.TextureWidth = record.textureWidth;
-    image.TextureHeight = record.textureHeight;
-    image.TextureCount = record.textureCount;
-    image.PatternWidth = record.patternWidth;
-    image.PatternHeight = record.patternHeight;
-    image.VisibleWidth = record.visibleWidth;
-    image.VisibleHeight = record.visibleHeight;
-    image.PatternCount = record.patternCount;
-    if (!image.Prepare() || int(record.pages.size()) != image.TextureCount) return false;
+    if (!AssignImageHeader(image, record) || int(record.pages.size()) != image.TextureCount)
+        return false;
     for (const TPixelPage& page : record.pages)
         if (page.width != image.TextureWidth || page.height != image.TextureHeight ||
             page.pixels.size() != size_t(page.width) * size_t(page.height))

@@ -4,11 +4,6 @@
 #include "engine/RecordBytes.h"
 #include <cstring>
 
-size_t TImageHeader::PixelBytes() const {
-    return size_t(textureWidth) * size_t(textureHeight) * size_t(BytesPerPixel(format)) *
-           size_t(textureCount);
-}
-
 std::optional<TImageHeader> ParseImageHeader(const uint8_t* data, size_t size) {
     if (!data || size < kImageRecordHeaderSize) return std::nullopt;
     recordio::TReader in(data, size);
@@ -93,15 +88,7 @@ std::optional<TImageRecord> ParseImageRecord(const uint8_t* data, size_t size, s
     if (!view) return std::nullopt;
     const TImageHeader& h = view->header;
     TImageRecord rec;
-    rec.format = h.format;
-    rec.patternWidth = h.patternWidth;
-    rec.patternHeight = h.patternHeight;
-    rec.visibleWidth = h.visibleWidth;
-    rec.visibleHeight = h.visibleHeight;
-    rec.patternCount = h.patternCount;
-    rec.textureWidth = h.textureWidth;
-    rec.textureHeight = h.textureHeight;
-    rec.textureCount = h.textureCount;
+    static_cast<TImageHeader&>(rec) = h;
     rec.pages.resize(size_t(h.textureCount));
     const size_t pagePixels = size_t(h.textureWidth) * size_t(h.textureHeight);
     for (size_t p = 0; p < rec.pages.size(); ++p) {

@@ -13,23 +13,10 @@ struct TPixelPage {
 // Largest texture side a record or a cut picture may ask for.
 constexpr int kMaxTextureSide = 16384;
 
-// An image as stored in an archive record. `format` is the stored pixel format the record
-// came in; the pages are always A8R8G8B8, textureCount of them, each texture-sized.
-// The sizes are the prepared ones: unset pattern and visible sizes and a zero pattern count
-// are filled in.
-struct TImageRecord {
-    uint8_t format = 5;
-    int patternWidth = 0, patternHeight = 0;
-    int visibleWidth = 0, visibleHeight = 0;
-    int patternCount = 0;
-    int textureWidth = 0, textureHeight = 0;
-    int textureCount = 0;
-    std::vector<TPixelPage> pages;
-};
-
 constexpr size_t kImageRecordHeaderSize = 33;
 
-// An image record's geometry, prepared and checked as ParseImageRecord checks it.
+// An image record's geometry. `format` is the stored pixel format. The sizes are the prepared
+// ones: unset pattern and visible sizes and a zero pattern count are filled in.
 struct TImageHeader {
     uint8_t format = 5;
     int patternWidth = 0, patternHeight = 0;
@@ -37,8 +24,12 @@ struct TImageHeader {
     int patternCount = 0;
     int textureWidth = 0, textureHeight = 0;
     int textureCount = 0;
-    // Bytes of the stored pages that follow the header.
-    size_t PixelBytes() const;
+};
+
+// An image as stored in an archive record, its pages read out: always A8R8G8B8, textureCount
+// of them, each texture-sized.
+struct TImageRecord : TImageHeader {
+    std::vector<TPixelPage> pages;
 };
 
 // The header alone, from the first kImageRecordHeaderSize bytes; the pages need not be there.
@@ -50,7 +41,7 @@ std::optional<TImageHeader> ParseImageHeader(const uint8_t* data, size_t size);
 struct TImagePixels {
     TImageHeader header;
     std::vector<const uint8_t*> pages;
-    // No pixel is see-through: the format has no alpha.
+    // No pixel is see-through (the format has no alpha, or every alpha is full).
     bool opaque = false;
     std::vector<uint32_t> converted;
 };

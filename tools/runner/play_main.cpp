@@ -9,6 +9,7 @@
 // (needs a display). --draw-every N hands only every Nth frame's drawing to the renderer (every
 // picture is still made when it is first used), so a slow renderer can play a whole game for its
 // memory figure. The last line says the peak resident memory.
+#include "platform/ForwardingRenderer.h"
 #include "platform/headless/RecordingRenderer.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "shell/Unit1.h"
@@ -25,41 +26,27 @@
 namespace {
 
 // Hands the renderer one frame in `every`; textures are made and dropped as asked.
-class TSampledRenderer final : public platform::Renderer {
+class TSampledRenderer final : public platform::ForwardingRenderer {
 public:
     TSampledRenderer(std::unique_ptr<platform::Renderer> inner, int every)
-        : inner_(std::move(inner)), every_(every) {}
-    bool Start(const platform::RendererConfig& c) override { return inner_->Start(c); }
-    void Stop() override { inner_->Stop(); }
-    bool Running() const override { return inner_->Running(); }
-    bool Reset(const platform::RendererConfig& c) override { return inner_->Reset(c); }
-    void OutputSize(int& w, int& h) const override { inner_->OutputSize(w, h); }
-    platform::TextureId CreateTexture(int w, int h, const void* p, bool opaque) override {
-        return inner_->CreateTexture(w, h, p, opaque);
-    }
-    void DestroyTexture(platform::TextureId t) override { inner_->DestroyTexture(t); }
-    bool SupportsBlend(uint32_t fx) const override { return inner_->SupportsBlend(fx); }
+        : ForwardingRenderer(std::move(inner)), every_(every) {}
     void Clear(uint32_t c) override {
-        if (Drawn()) inner_->Clear(c);
+        if (Drawn()) inner().Clear(c);
     }
     void SetClip(const platform::DeviceRect& r) override {
-        if (Drawn()) inner_->SetClip(r);
+        if (Drawn()) inner().SetClip(r);
     }
     void Draw(const platform::DrawBatch& b) override {
-        if (Drawn()) inner_->Draw(b);
+        if (Drawn()) inner().Draw(b);
     }
     platform::PresentResult Present() override {
         const bool drawn = Drawn();
         ++frame_;
-        return drawn ? inner_->Present() : platform::PresentResult::Ok;
-    }
-    bool ReadPixels(std::vector<uint32_t>& px, int& w, int& h) override {
-        return inner_->ReadPixels(px, w, h);
+        return drawn ? inner().Present() : platform::PresentResult::Ok;
     }
 
 private:
     bool Drawn() const { return frame_ % every_ == 0; }
-    std::unique_ptr<platform::Renderer> inner_;
     int every_;
     long frame_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/ForwardingRenderer.h"
 #include "platform/PixelBlit.h"
 #include "platform/QuadShape.h"
 #include "platform/sdl/SdlBlend.h"
@@ -422,40 +423,24 @@ std::unique_ptr<Renderer> CreateSoftwareRenderer() {
 namespace {
 
 // Owns the window it draws in; the renderer goes first.
-class OwnWindowRenderer final : public Renderer {
+class OwnWindowRenderer final : public ForwardingRenderer {
 public:
-    OwnWindowRenderer(SDL_Window* window) : window_(window), inner_(window, false) {}
+    explicit OwnWindowRenderer(SDL_Window* window)
+        : ForwardingRenderer(std::make_unique<SdlRenderer>(window, false)), window_(window) {}
     ~OwnWindowRenderer() override {
-        inner_.Stop();
+        Stop();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    bool Start(const RendererConfig& c) override { return inner_.Start(c); }
-    void Stop() override { inner_.Stop(); }
-    bool Running() const override { return inner_.Running(); }
-    bool Reset(const RendererConfig& c) override { return inner_.Reset(c); }
-    void OutputSize(int& w, int& h) const override { inner_.OutputSize(w, h); }
-    TextureId CreateTexture(int w, int h, const void* p, bool opaque) override {
-        return inner_.CreateTexture(w, h, p, opaque);
-    }
-    void DestroyTexture(TextureId t) override { inner_.DestroyTexture(t); }
-    bool SupportsBlend(uint32_t fx) const override { return inner_.SupportsBlend(fx); }
-    void Clear(uint32_t c) override { inner_.Clear(c); }
-    void SetClip(const DeviceRect& r) override { inner_.SetClip(r); }
-    void Draw(const DrawBatch& b) override { inner_.Draw(b); }
     PresentResult Present() override {
         // Nobody else takes the window's events; an unread queue would only grow.
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        return inner_.Present();
-    }
-    bool ReadPixels(std::vector<uint32_t>& px, int& w, int& h) override {
-        return inner_.ReadPixels(px, w, h);
+        return ForwardingRenderer::Present();
     }
 
 private:
     SDL_Window* window_;
-    SdlRenderer inner_;
 };
 
 } // namespace
