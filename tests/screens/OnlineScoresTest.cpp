@@ -4,6 +4,7 @@
 #include "game/ScoreReport.h"
 #include "screens/ScoreServer.h"
 #include "shell/GameState.h"
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ TEST(ScoreServerTest, AddressFromTheFile) {
     };
     for (const Case& c : cases) EXPECT_EQ(ParseServerAddress(c.text), c.address) << c.text;
 
-    const auto dir = std::filesystem::temp_directory_path() / "kelvora_server_ini";
+    const auto dir = std::filesystem::temp_directory_path() / ("kelvora_server_ini-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "server.ini").string();
     EXPECT_EQ(LoadScoreServer(path).Address, "127.0.0.1:8080"); // no file: this machine

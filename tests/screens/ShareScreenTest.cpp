@@ -5,6 +5,7 @@
 #include "engine/PictureFile.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/RecordingRenderer.h"
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -143,7 +144,7 @@ TEST(ShareScreenTest, CountdownAndExitButton) {
 
 TEST(ShareScreenTest, HoverIsScaledAndClicksReachEveryHoveredButton) {
     platform::headless::RecordingShell shell;
-    const fs::path dir = fs::temp_directory_path() / "kelvora_share_click";
+    const fs::path dir = fs::temp_directory_path() / ("kelvora_share_click-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string page = (dir / "page.html").string();
     std::ofstream(page) << "<html></html>";
@@ -194,7 +195,7 @@ TEST(ShareScreenTest, LinkFilesOpenTheirAddress) {
     };
     for (const Case& c : cases) EXPECT_EQ(TShareScreen::ShortcutUrl(c.text), c.url) << c.text;
 
-    const fs::path dir = fs::temp_directory_path() / "kelvora_share_link";
+    const fs::path dir = fs::temp_directory_path() / ("kelvora_share_link-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path old = fs::current_path();
     fs::current_path(dir);
@@ -219,7 +220,7 @@ namespace {
 
 // Pictures on disk, each one colour, and a layout naming them.
 struct PictureFolder {
-    fs::path dir = fs::temp_directory_path() / "kelvora_share_pictures";
+    fs::path dir = fs::temp_directory_path() / ("kelvora_share_pictures-" + std::to_string(getpid()));
     std::string layout;
     PictureFolder() {
         fs::remove_all(dir);

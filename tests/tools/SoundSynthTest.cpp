@@ -1,6 +1,7 @@
 #include "tools/SoundSynth.h"
 #include "tools/AudioCompile.h"
 #include "tools/SoundRecipe.h"
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -177,7 +178,7 @@ TEST(SoundSynthTest, LowpassDarkensAndHighpassThinsNoise) {
 }
 
 TEST(SoundSynthTest, CompileSoundWritesTheFileOrSaysWhy) {
-    const fs::path dir = fs::temp_directory_path() / "kelvora_sound_test";
+    const fs::path dir = fs::temp_directory_path() / ("kelvora_sound_test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path recipe = dir / "blip.txt", wav = dir / "blip.wav";
     std::ofstream(recipe) << "length = 0.1\n[voice]\nwave = triangle\nfreq = E6\n";
@@ -201,7 +202,7 @@ TEST(SoundAssetsTest, EveryEffectCompiles) {
         "combogo", "spricgo",   "mixturago",  "drugsgo",  "mixgo",         "gotabl",
         "gotabl2", "clock",     "newcoin",    "ok",       "selectfishka"};
     std::set<std::string> found;
-    const fs::path out = fs::temp_directory_path() / "kelvora_sound_assets";
+    const fs::path out = fs::temp_directory_path() / ("kelvora_sound_assets-" + std::to_string(getpid()));
     fs::create_directories(out);
     for (const auto& entry : fs::directory_iterator(kAssets / "sounds")) {
         if (entry.path().extension() != ".txt") continue;

@@ -1,6 +1,7 @@
 #include "tools/XmWriter.h"
 #include "tools/AudioCompile.h"
 #include "tools/MusicScore.h"
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -341,7 +342,7 @@ TEST(XmWriterTest, BadScoresNameFileAndLine) {
 }
 
 TEST(XmWriterTest, CompileSongReportsBadScoresAndWritesGoodOnes) {
-    const fs::path dir = fs::temp_directory_path() / "kelvora_song_test";
+    const fs::path dir = fs::temp_directory_path() / ("kelvora_song_test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path score = dir / "song.txt", xm = dir / "song.xm";
     std::ofstream(score) << kScore;
@@ -375,7 +376,7 @@ TEST(XmWriterTest, SongLengthFollowsTempoChanges) {
 
 // The game's three songs: each compiles, and runs one to two minutes before it loops.
 TEST(MusicAssetsTest, EverySongCompilesAndLastsOneToTwoMinutes) {
-    const fs::path out = fs::temp_directory_path() / "kelvora_music_assets";
+    const fs::path out = fs::temp_directory_path() / ("kelvora_music_assets-" + std::to_string(getpid()));
     fs::create_directories(out);
     for (const char* name : {"1", "2", "3"}) {
         const fs::path source = kAssets / "music" / (std::string(name) + ".txt");
