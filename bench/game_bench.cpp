@@ -1,10 +1,15 @@
 // Figures of the whole game, headless: start-up to the first frame, the CPU time of a frame
 // on a busy playing screen (recording renderer and SDL software renderer), and peak memory.
 //   kelvora_game_bench <runtime dir>
+#include "bench/ReachPlay.h"
 #include "engine/XParticles.h"
 #include "shell/Unit1.h"
 #include "tools/runner/GameRunner.h"
+#include "platform/headless/RecordingRenderer.h"
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -45,8 +50,11 @@ void PlayingFrames(const std::filesystem::path& dir, bool pixels, const char* la
                 startCpu * 1000, startWall * 1000);
 
     // A built board, the HUD and ten running effects.
-    runner.Form().Game.ShowHowToPlay = 0;
-    runner.Form().States.Go(13);
+    runner.RunFrames(300);
+    if (!ReachPlay(runner.Form(), [&](int n) { runner.RunFrames(n); })) {
+        std::printf("%s: the level did not come\n", label);
+        return;
+    }
     runner.RunFrames(400);
     TXParticleManager* fx = runner.Form().Particles.get();
     for (int i = 0; fx && i < 10; ++i) {
@@ -61,6 +69,50 @@ void PlayingFrames(const std::filesystem::path& dir, bool pixels, const char* la
                 perFrame * 1000, runner.Form().SpriteEngine->Count(), fx ? fx->Count() : 0);
 }
 
+// Pixels a busy playing frame covers, in screens of 800x600, and the pictures that cover most.
+void Overdraw(const std::filesystem::path& dir) {
+    auto recording = std::make_unique<platform::headless::RecordingRenderer>();
+    auto* renderer = recording.get();
+    TGameRunner runner(dir, 3, std::move(recording));
+    if (!runner.Start()) return;
+    TForm1& form = runner.Form();
+    runner.RunFrames(300);
+    if (!ReachPlay(form, [&](int n) { runner.RunFrames(n); })) return;
+    runner.RunFrames(400);
+    for (int i = 0; form.Particles && i < 10; ++i) form.Particles->Spawn("Exampel.pss", 300 + 40 * i, 300);
+    runner.RunFrames(20);
+    renderer->batches.clear();
+    renderer->clears.clear();
+    runner.RunFrames(1);
+    std::map<platform::TextureId, std::string> names;
+    for (int i = 0; i < form.Images.Count(); ++i)
+        for (platform::TextureId t : form.Images.Items(i)->Textures) names[t] = form.Images.Items(i)->Name;
+    for (int i = 0; i < form.Fonts.Count(); ++i)
+        for (platform::TextureId t : form.Fonts.Items(i)->Image.Textures) names[t] = "font " + form.Fonts.Items(i)->Name;
+    std::map<std::string, double> area;
+    double total = 800.0 * 600.0 * double(renderer->clears.size());
+    if (!renderer->clears.empty()) area["(clear)"] = total;
+    for (const auto& b : renderer->batches) {
+        if (b.kind != platform::PrimitiveKind::Triangles) continue;
+        for (size_t i = 0; i + 2 < b.indices.size(); i += 3) {
+            const auto& p = b.vertices[b.indices[i]];
+            const auto& q = b.vertices[b.indices[i + 1]];
+            const auto& r = b.vertices[b.indices[i + 2]];
+            const double a = std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+            area[b.texture ? (names.count(b.texture) ? names[b.texture] : "?") : "(fill)"] += a;
+            total += a;
+        }
+    }
+    std::vector<std::pair<double, std::string>> sorted;
+    for (const auto& [name, a] : area) sorted.push_back({a, name});
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::printf("playing screen covers %.2f screens a frame in %zu batches:", total / (800.0 * 600.0),
+                renderer->batches.size());
+    for (size_t i = 0; i < sorted.size() && i < 8; ++i)
+        std::printf(" %s %.2f,", sorted[i].second.c_str(), sorted[i].first / (800.0 * 600.0));
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +120,7 @@ int main(int argc, char** argv) {
     const auto dir = ScratchCopy(runtime);
     PlayingFrames(dir, false, "recording renderer");
     PlayingFrames(dir, true, "SDL software renderer");
+    Overdraw(dir);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory: %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev
-  zlib1g-dev libssl-dev libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
+  zlib1g-dev libdeflate-dev libssl-dev libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
   librsvg2-dev libcairo2-dev libfreetype-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

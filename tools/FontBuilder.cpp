@@ -1,4 +1,6 @@
 #include "tools/FontBuilder.h"
+#include "tools/ImageBuilder.h"
+#include <tuple>
 #include "platform/Cp1252.h"
 #include <algorithm>
 #include <cmath>
@@ -25,12 +27,6 @@ struct Glyph {
     int left = 0, top = 0, width = 0, rows = 0, advance = 0;
     std::vector<uint8_t> coverage;
 };
-
-int NextPowerOfTwo(int v) {
-    int p = 1;
-    while (p < v) p <<= 1;
-    return p;
-}
 
 } // namespace
 
@@ -76,15 +72,13 @@ std::optional<TFontRecord> BuildFontRecord(const TFontStyle& entry, std::string&
     }
     const int cellHeight = ascender + descender + 2 * pad;
 
-    // At least sixteen cells a row; cells fill the page row by row as the image reads them.
+    // Cells fill the page row by row as the image reads them.
     TImageRecord image;
     image.format = 5;
     image.patternWidth = image.visibleWidth = cellWidth;
     image.patternHeight = image.visibleHeight = cellHeight;
-    image.textureWidth = NextPowerOfTwo(cellWidth * 16);
+    std::tie(image.textureWidth, image.textureHeight) = TightPageSize(cellWidth, cellHeight, kCount);
     const int perRow = image.textureWidth / cellWidth;
-    const int rows = (kCount + perRow - 1) / perRow;
-    image.textureHeight = NextPowerOfTwo(cellHeight * rows);
     image.textureCount = 1;
     image.patternCount = kCount;
     TPixelPage page;

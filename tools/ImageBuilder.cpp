@@ -3,15 +3,11 @@
 #include "engine/TextUtil.h"
 #include "tools/SvgRaster.h"
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <tuple>
 
 namespace {
-
-int PowerOfTwoAtLeast(int v) {
-    int p = 1;
-    while (p < v) p <<= 1;
-    return p;
-}
 
 // Nearest-neighbour fit of a loaded picture to the cell, for PNG sources of another size.
 TPixelPage Fit(const TPixelPage& p, int width, int height) {
@@ -25,6 +21,29 @@ TPixelPage Fit(const TPixelPage& p, int width, int height) {
 }
 
 } // namespace
+
+std::pair<int, int> TightPageSize(int pw, int ph, int count, int maxSide) {
+    if (pw <= 0 || ph <= 0 || count <= 0 || pw > maxSide || ph > maxSide) return {pw, ph};
+    int64_t bestArea = INT64_MAX;
+    int bestPages = 0, bestW = pw, bestH = ph;
+    for (int cols = 1; cols <= std::min(count, maxSide / pw); ++cols) {
+        const int rows = std::min((count + cols - 1) / cols, maxSide / ph);
+        const int pages = (count + cols * rows - 1) / (cols * rows);
+        const int w = cols * pw, h = rows * ph;
+        const int64_t area = int64_t(w) * h * pages;
+        const bool better = area < bestArea ||
+                            (area == bestArea && (pages < bestPages ||
+                                                  (pages == bestPages &&
+                                                   std::max(w, h) < std::max(bestW, bestH))));
+        if (better) {
+            bestArea = area;
+            bestPages = pages;
+            bestW = w;
+            bestH = h;
+        }
+    }
+    return {bestW, bestH};
+}
 
 std::optional<TPixelPage> DrawSource(const std::string& path, int width, int height,
                                      std::string& error) {
@@ -51,13 +70,7 @@ std::optional<TImageRecord> BuildImageRecord(const TImageEntry& entry, const std
         r.textureWidth = entry.textureWidth;
         r.textureHeight = entry.textureHeight;
     } else {
-        // The smallest power-of-two page, at most 2048 wide, holding every cell if it can.
-        r.textureWidth = std::min(2048, PowerOfTwoAtLeast(pw * entry.count));
-        r.textureWidth = std::max(r.textureWidth, PowerOfTwoAtLeast(pw));
-        const int perRow = std::max(1, r.textureWidth / pw);
-        const int rows = (entry.count + perRow - 1) / perRow;
-        r.textureHeight = std::min(std::max(2048, PowerOfTwoAtLeast(ph)),
-                                   PowerOfTwoAtLeast(ph * rows));
+        std::tie(r.textureWidth, r.textureHeight) = TightPageSize(pw, ph, entry.count);
     }
     if (r.textureWidth < pw || r.textureHeight < ph || r.visibleWidth > pw ||
         r.visibleHeight > ph) {

@@ -9,28 +9,42 @@ bool GlyphSizeFits(int v) { return v >= 0 && v <= kMaxTextureSide; }
 
 } // namespace
 
-std::optional<TFontRecord> ParseFontRecord(const uint8_t* data, size_t size, size_t* consumed) {
+std::optional<TFontHeader> ParseFontHeader(const uint8_t* data, size_t size) {
     if (!data || size < kFontHeaderSize) return std::nullopt;
     recordio::TReader in(data, size);
-    TFontRecord rec;
-    rec.firstChar = in.I32() & 0xFF;
-    rec.spacing = in.I32();
+    TFontHeader h;
+    h.firstChar = in.I32() & 0xFF;
+    h.spacing = in.I32();
     in.Take(4); // unused by the game
     const int32_t count = in.I32();
     if (count < 0 || count > kMaxFontGlyphs) return std::nullopt;
     if (uint64_t(count) * 8 > in.Remaining()) return std::nullopt;
-    rec.glyphSizes.reserve(size_t(count));
+    h.glyphSizes.reserve(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
         const int w = in.I32();
-        const int h = in.I32();
-        if (!GlyphSizeFits(w) || !GlyphSizeFits(h)) return std::nullopt;
-        rec.glyphSizes.emplace_back(w, h);
+        const int h2 = in.I32();
+        if (!GlyphSizeFits(w) || !GlyphSizeFits(h2)) return std::nullopt;
+        h.glyphSizes.emplace_back(w, h2);
     }
-    size_t imageBytes = 0;
-    auto image = ParseImageRecord(data + in.Offset(), in.Remaining(), &imageBytes);
+    h.imageOffset = in.Offset();
+    const auto image = ParseImageHeader(data + in.Offset(), in.Remaining());
     if (!image) return std::nullopt;
+    h.image = *image;
+    return h;
+}
+
+std::optional<TFontRecord> ParseFontRecord(const uint8_t* data, size_t size, size_t* consumed) {
+    auto header = ParseFontHeader(data, size);
+    if (!header) return std::nullopt;
+    size_t imageBytes = 0;
+    auto image = ParseImageRecord(data + header->imageOffset, size - header->imageOffset, &imageBytes);
+    if (!image) return std::nullopt;
+    TFontRecord rec;
+    rec.firstChar = header->firstChar;
+    rec.spacing = header->spacing;
+    rec.glyphSizes = std::move(header->glyphSizes);
     rec.image = std::move(*image);
-    if (consumed) *consumed = in.Offset() + imageBytes;
+    if (consumed) *consumed = header->imageOffset + imageBytes;
     return rec;
 }
 

@@ -101,7 +101,7 @@ void TGfxCanvas::TexturedQuad(TGfxImage* image, int pattern, const TPoint2 (&cor
                               uint32_t drawFx) {
     if (!image || !Ready()) return;
     const TPatternRect r = image->PatternRect(pattern, mirrorX, mirrorY);
-    const platform::TextureId texture = image->Texture(r.page);
+    const platform::TextureId texture = image->DrawTexture(r.page);
     if (texture == 0) return;
     const TGfxDevice* d = Publisher();
     const float u[4] = {r.u0, r.u1, r.u1, r.u0};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <libdeflate.h>
 #include <memory>
 #include <openssl/evp.h>
 #include <system_error>
@@ -98,68 +99,93 @@ void DecodeRecordHeader(const uint8_t* h, TResDbEntry& e) {
     e.CipherIV = {U32At(h + 36), U32At(h + 40)};
 }
 
-// Inflates a whole zlib stream that must yield exactly `size` bytes. The output grows with
-// what the stream really produces, so a lying size costs nothing.
-bool InflateExact(const std::vector<uint8_t>& packed, size_t size, std::vector<uint8_t>& out) {
+struct TDecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// Inflates a whole zlib stream (its checksum included) that must yield exactly `size` bytes.
+// Bytes after the stream's end are ignored, as they always were.
+bool InflateExact(const std::vector<uint8_t>& packed, size_t size, TRecordData& out) {
+    std::unique_ptr<libdeflate_decompressor, TDecompressorFree> d(libdeflate_alloc_decompressor());
+    if (!d) return false;
+    out.bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(size, 1));
+    out.size = size;
+    size_t used = 0, produced = 0;
+    const libdeflate_result r = libdeflate_zlib_decompress_ex(
+        d.get(), packed.data(), packed.size(), out.bytes.get(), size, &used, &produced);
+    return r == LIBDEFLATE_SUCCESS && produced == size;
+}
+
+// The first `limit` bytes of a zlib stream, for reading a header without the whole record.
+bool InflatePrefix(const std::vector<uint8_t>& packed, size_t limit, TRecordData& out) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
+    out.bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(limit, 1));
     z.next_in = const_cast<Bytef*>(packed.data());
     z.avail_in = uInt(packed.size());
-    const size_t step = std::max<size_t>((packed.size() + 255) / 256 * 256, 256);
-    size_t produced = 0;
+    z.next_out = out.bytes.get();
+    z.avail_out = uInt(limit);
     int ret = Z_OK;
-    while (ret == Z_OK) {
-        if (produced == out.size()) {
-            if (out.size() == size) break;
-            out.resize(std::min(size, out.size() + std::max(step, out.size())));
-        }
-        z.next_out = out.data() + produced;
-        z.avail_out = uInt(out.size() - produced);
-        ret = inflate(&z, Z_NO_FLUSH);
-        produced = out.size() - z.avail_out;
-    }
-    if (ret == Z_OK) {
-        // Full buffer: the stream must end here without a byte more.
-        uint8_t extra;
-        z.next_out = &extra;
-        z.avail_out = 1;
-        ret = inflate(&z, Z_NO_FLUSH);
-        if (z.avail_out == 0) ret = Z_DATA_ERROR;
-    }
+    while (ret == Z_OK && z.avail_out > 0) ret = inflate(&z, Z_NO_FLUSH);
+    out.size = limit - z.avail_out;
     inflateEnd(&z);
-    out.resize(produced);
-    return ret == Z_STREAM_END && produced == size;
+    return (ret == Z_OK || ret == Z_STREAM_END) && out.size == limit;
+}
+
+bool DigestMatches(const uint8_t* data, size_t size, const std::array<uint8_t, 16>& md5) {
+    uint8_t digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    if (EVP_Digest(data, size, digest, &digestLength, EVP_md5(), nullptr) != 1) return false;
+    return digestLength == md5.size() && std::memcmp(digest, md5.data(), md5.size()) == 0;
 }
 
 } // namespace
 
+const char* RecordErrorText(TRecordError error) {
+    switch (error) {
+    case TRecordError::None: return "no error";
+    case TRecordError::NoArchive: return "the archive cannot be read";
+    case TRecordError::NoRecord: return "no such record";
+    case TRecordError::Unreadable: return "the record is cut short";
+    case TRecordError::Enciphered: return "the record is enciphered";
+    case TRecordError::Damaged: return "the record is damaged";
+    }
+    return "unknown error";
+}
+
 void TResDb::SetFileName(std::string value) {
     fileName_ = std::move(value);
     opened_ = false;
+    std::lock_guard lock(*keptLock_);
+    kept_.reset();
 }
 
 bool TResDb::Update() {
     std::error_code ec;
+    bool read = false;
     switch (OpenMode) {
-    case opReadOnly: {
-        TFile file(fileName_);
-        opened_ = ReadTable(file);
+    case opReadOnly:
+        read = true;
         break;
-    }
     case opOverwrite:
         opened_ = WriteEmpty();
         break;
     case opUpdate:
-        if (std::filesystem::exists(fileName_, ec)) {
-            TFile file(fileName_);
-            opened_ = ReadTable(file);
-        } else {
-            opened_ = WriteEmpty();
-        }
+        read = std::filesystem::exists(fileName_, ec);
+        if (!read) opened_ = WriteEmpty();
         break;
     default:
         opened_ = true;
         break;
+    }
+    std::lock_guard lock(*keptLock_);
+    kept_.reset();
+    if (read) {
+        TFile file(fileName_);
+        opened_ = ReadTable(file);
+        // Records are read from this handle from now on, so the file read is the file listed.
+        if (opened_) kept_.reset(std::fopen(fileName_.c_str(), "rb"));
+        opened_ = opened_ && kept_;
     }
     return opened_;
 }
@@ -257,17 +283,51 @@ bool TResDb::ReadStream(std::string_view key, std::vector<uint8_t>& stream) {
     if (!file.Seek(int64_t(entry.Offset) + kRecordHeaderSize)) return false;
     if (!file.Read(packed.data(), packed.size())) return false;
 
-    std::vector<uint8_t> out;
+    TRecordData out;
     if (!InflateExact(packed, size_t(entry.UnpackedSize), out)) return false;
+    if (!DigestMatches(out.data(), out.size, entry.Md5)) return false;
+    stream.insert(stream.end(), out.data(), out.data() + out.size);
+    return true;
+}
 
-    uint8_t digest[EVP_MAX_MD_SIZE];
-    unsigned int digestLength = 0;
-    if (EVP_Digest(out.data(), out.size(), digest, &digestLength, EVP_md5(), nullptr) != 1)
-        return false;
-    if (digestLength != entry.Md5.size() ||
-        std::memcmp(digest, entry.Md5.data(), entry.Md5.size()) != 0)
-        return false;
+bool TResDb::ReadPacked(const TResDbEntry& entry, std::vector<uint8_t>& packed,
+                        size_t limit) const {
+    size_t n = size_t(entry.PackedSize);
+    if (limit > 0) n = std::min(n, limit);
+    packed.resize(n);
+    std::lock_guard lock(*keptLock_);
+    std::FILE* f = kept_.get();
+    if (!f) return false;
+    const int64_t at = int64_t(entry.Offset) + kRecordHeaderSize;
+    if (at + int64_t(n) > fileSize_ || std::fseek(f, long(at), SEEK_SET) != 0) return false;
+    return n == 0 || std::fread(packed.data(), 1, n, f) == n;
+}
 
-    stream.insert(stream.end(), out.begin(), out.end());
+bool TResDb::ReadRecord(int index, TRecordData& out, TRecordError* error, size_t limit) const {
+    auto fail = [error](TRecordError why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!opened_ || !kept_) return fail(TRecordError::NoArchive);
+    if (index < 0 || index >= RecordCount()) return fail(TRecordError::NoRecord);
+    const TResDbEntry& entry = entries_[size_t(index)];
+    if (entry.CipherFlag != 0) return fail(TRecordError::Enciphered);
+    std::vector<uint8_t> packed;
+    if (limit > 0 && limit < size_t(entry.UnpackedSize)) {
+        // A deflate block's tables come first; a few kilobytes of input cover any header.
+        if (!ReadPacked(entry, packed, limit + 16384)) return fail(TRecordError::Unreadable);
+        if (InflatePrefix(packed, limit, out)) return true;
+        if (packed.size() < size_t(entry.PackedSize) && ReadPacked(entry, packed, 0) &&
+            InflatePrefix(packed, limit, out))
+            return true;
+        return fail(TRecordError::Damaged);
+    }
+    if (!ReadPacked(entry, packed, 0)) return fail(TRecordError::Unreadable);
+    if (!InflateExact(packed, size_t(entry.UnpackedSize), out) ||
+        !DigestMatches(out.data(), out.size, entry.Md5)) {
+        out = {};
+        return fail(TRecordError::Damaged);
+    }
+    if (error) *error = TRecordError::None;
     return true;
 }

@@ -1,7 +1,6 @@
 #include "engine/GfxFonts.h"
 #include "engine/GfxCanvas.h"
 #include "engine/GfxDb.h"
-#include "engine/FontRecord.h"
 #include "engine/GfxImageUpload.h"
 #include "engine/TextUtil.h"
 #include <algorithm>
@@ -149,37 +148,61 @@ TGfxFont* TGfxFonts::Add() {
     return items_.back().get();
 }
 
-TGfxFont* TGfxFonts::AddFromRecord(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const auto record = ParseFontRecord(bytes.data(), bytes.size());
-    if (!record) return nullptr;
+TGfxFont* TGfxFonts::AddFromHeader(const std::string& name, const TFontHeader& header) {
     TGfxFont* font = Add();
-    if (!AssignImageRecord(font->Image, record->image)) {
+    if (!AssignImageHeader(font->Image, header.image)) {
         items_.pop_back();
         return nullptr;
     }
     font->Name = name;
     font->Image.Name = name;
-    font->FirstChar = record->firstChar & 0xFF;
-    font->Spacing = record->spacing;
-    font->GlyphSizes = record->glyphSizes;
-    if (Publisher() && Publisher()->Running() &&
-        !UploadImage(font->Image, Publisher()->Renderer())) {
-        ReleaseImage(font->Image, Publisher()->Renderer());
+    font->Image.Source = this;
+    font->FirstChar = header.firstChar & 0xFF;
+    font->Spacing = header.spacing;
+    font->GlyphSizes = header.glyphSizes;
+    return font;
+}
+
+TGfxFont* TGfxFonts::AddFromRecord(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const auto header = ParseFontHeader(bytes.data(), bytes.size());
+    if (!header) return nullptr;
+    auto image = ParseImageRecord(bytes.data() + header->imageOffset,
+                                  bytes.size() - header->imageOffset);
+    if (!image) return nullptr;
+    TGfxFont* font = AddFromHeader(name, *header);
+    if (!font) return nullptr;
+    if (!AssignImageRecord(font->Image, std::move(*image)) ||
+        (Publisher() && Publisher()->Running() &&
+         !UploadImage(font->Image, Publisher()->Renderer()))) {
+        if (Publisher()) ReleaseImage(font->Image, Publisher()->Renderer());
         items_.pop_back();
         return nullptr;
     }
     return font;
 }
 
-bool TGfxFonts::LoadFromResDb(TResDb& db) {
+bool TGfxFonts::LoadFromResDb(TResDb& db, int* failedRecord) {
     if (!db.Ensure()) return false;
     for (int i = 0; i < db.RecordCount(); ++i) {
         if (db.RecordType(i) != kRecordFont) continue;
-        const std::string key = db.RecordKey(i);
-        std::vector<uint8_t> bytes;
-        if (!db.ReadStream(key, bytes) || !AddFromRecord(key, bytes)) return false;
+        TRecordData head;
+        std::optional<TFontHeader> header;
+        if (db.ReadRecord(i, head, nullptr, kFontHeaderMaxSize))
+            header = ParseFontHeader(head.data(), head.size);
+        TGfxFont* font = header ? AddFromHeader(db.RecordKey(i), *header) : nullptr;
+        if (!font) {
+            if (failedRecord) *failedRecord = i;
+            return false;
+        }
+        font->Image.Archive = &db;
+        font->Image.Record = i;
+        font->Image.RecordOffset = header->imageOffset;
     }
     return true;
+}
+
+bool TGfxFonts::MakeTextures(TGfxImage& image) {
+    return Publisher() && Publisher()->Running() && UploadImage(image, Publisher()->Renderer());
 }
 
 TGfxFonts::~TGfxFonts() { Clear(); }
@@ -199,7 +222,8 @@ bool TGfxFonts::DeviceMessage(int message) {
         for (auto& f : items_) ReleaseImage(f->Image, Publisher()->Renderer());
         break;
     case msgDeviceReset:
-        for (auto& f : items_) UploadImage(f->Image, Publisher()->Renderer());
+        // Glyphs come back as each font next draws.
+        for (auto& f : items_) f->Image.LoadFailed = false;
         break;
     default:
         break;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/FontRecord.h"
 #include "engine/GfxDevice.h"
 #include "engine/GfxImage.h"
 #include "engine/GfxTypes.h"
@@ -57,9 +58,9 @@ private:
                    TGfxColor bottom, uint32_t drawFx);
 };
 
-// The font list. Owns its fonts, keeps their glyph textures while the device runs, and
-// draws them on its canvas.
-class TGfxFonts : public TGfxSubscriber {
+// The font list. Owns its fonts and draws them on its canvas. A font from an archive gets its
+// glyph textures when it first draws and keeps them while the device runs.
+class TGfxFonts : public TGfxSubscriber, public TImageSource {
 public:
     explicit TGfxFonts(TGfxDevice* device = nullptr, TGfxCanvas* canvas = nullptr)
         : Canvas(canvas) {
@@ -74,14 +75,20 @@ public:
     TGfxFont* Add();
     void Clear();
 
-    // Every font record, in record order, named after its key; false at the first failure.
-    bool LoadFromResDb(TResDb& db);
+    // Every font record, in record order, named after its key; only the headers are read now.
+    // False at the first that cannot be read, with its record in *failedRecord.
+    bool LoadFromResDb(TResDb& db, int* failedRecord = nullptr);
     // Loads one font record's bytes into a new font; none when the record is damaged.
     TGfxFont* AddFromRecord(const std::string& name, const std::vector<uint8_t>& bytes);
 
+    bool MakeTextures(TGfxImage& image) override;
+    uint64_t Frame() const override { return 0; }
     bool DeviceMessage(int message) override;
 
 private:
+    // A new font with the header's glyph table and geometry; none when they are unusable.
+    TGfxFont* AddFromHeader(const std::string& name, const TFontHeader& header);
+
     std::vector<std::unique_ptr<TGfxFont>> items_;
     int counter_ = 0;
 };

@@ -21,6 +21,14 @@ bool TGfxImage::Prepare() {
     return true;
 }
 
+platform::TextureId TGfxImage::DrawTexture(int page) {
+    if (Source) {
+        if (Textures.empty() && !LoadFailed) LoadFailed = !Source->MakeTextures(*this);
+        LastUse = Source->Frame();
+    }
+    return Texture(page);
+}
+
 int TGfxImage::ClampPattern(int pattern) const {
     return std::clamp(pattern, 0, std::max(PatternCount - 1, 0));
 }

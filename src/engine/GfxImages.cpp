@@ -3,6 +3,13 @@
 #include "engine/GfxImageUpload.h"
 #include "engine/TextUtil.h"
 
+namespace {
+
+// Letting go is judged this often, not every frame.
+constexpr uint64_t kSweepEvery = 64;
+
+} // namespace
+
 TGfxImages::~TGfxImages() { Clear(); }
 
 TGfxImage* TGfxImages::Items(int index) const {
@@ -17,6 +24,7 @@ TGfxImage* TGfxImages::Find(std::string_view name) const {
 }
 
 TGfxImage* TGfxImages::Add(std::unique_ptr<TGfxImage> image) {
+    if (!image->Source) image->Source = this;
     items_.push_back(std::move(image));
     return items_.back().get();
 }
@@ -37,12 +45,27 @@ bool TGfxImages::Upload(TGfxImage& image) {
     return Publisher() && Publisher()->Running() && UploadImage(image, Publisher()->Renderer());
 }
 
+bool TGfxImages::MakeTextures(TGfxImage& image) { return Upload(image); }
+
+int TGfxImages::Resident(size_t* bytes) const {
+    int count = 0;
+    size_t total = 0;
+    for (const auto& image : items_)
+        if (!image->Textures.empty()) {
+            ++count;
+            total += image->TextureBytes();
+        }
+    if (bytes) *bytes = total;
+    return count;
+}
+
 TGfxImage* TGfxImages::AddFromRecord(const std::string& name, const std::vector<uint8_t>& bytes) {
     auto record = ParseImageRecord(bytes.data(), bytes.size());
     if (!record) return nullptr;
     auto image = std::make_unique<TGfxImage>();
     if (!AssignImageRecord(*image, std::move(*record))) return nullptr;
     image->Name = name;
+    image->Source = this;
     TGfxImage* added = Add(std::move(image));
     if (Publisher() && Publisher()->Running() && !Upload(*added)) {
         Remove(Count() - 1);
@@ -51,15 +74,37 @@ TGfxImage* TGfxImages::AddFromRecord(const std::string& name, const std::vector<
     return added;
 }
 
-bool TGfxImages::LoadFromResDb(TResDb& db) {
+bool TGfxImages::LoadFromResDb(TResDb& db, int* failedRecord) {
     if (!db.Ensure()) return false;
     for (int i = 0; i < db.RecordCount(); ++i) {
         if (db.RecordType(i) != kRecordImage) continue;
-        const std::string key = db.RecordKey(i);
-        std::vector<uint8_t> bytes;
-        if (!db.ReadStream(key, bytes) || !AddFromRecord(key, bytes)) return false;
+        TRecordData head;
+        std::optional<TImageHeader> header;
+        if (db.ReadRecord(i, head, nullptr, kImageRecordHeaderSize))
+            header = ParseImageHeader(head.data(), head.size);
+        auto image = std::make_unique<TGfxImage>();
+        if (!header || !AssignImageHeader(*image, *header)) {
+            if (failedRecord) *failedRecord = i;
+            return false;
+        }
+        image->Name = db.RecordKey(i);
+        image->Archive = &db;
+        image->Record = i;
+        image->Source = this;
+        Add(std::move(image));
     }
     return true;
+}
+
+void TGfxImages::ReleaseUnused() {
+    if (!Publisher()) return;
+    for (auto& image : items_) {
+        // Only what can be read again is let go; small pictures are not worth the churn.
+        if (!image->Archive || image->Textures.empty() || image->TextureBytes() < KeepBelowBytes)
+            continue;
+        if (image->LastUse + ReleaseAfterFrames < frame_)
+            ReleaseImage(*image, Publisher()->Renderer());
+    }
 }
 
 bool TGfxImages::DeviceMessage(int message) {
@@ -71,7 +116,11 @@ bool TGfxImages::DeviceMessage(int message) {
         for (auto& image : items_) ReleaseImage(*image, Publisher()->Renderer());
         break;
     case msgDeviceReset:
-        for (auto& image : items_) UploadImage(*image, Publisher()->Renderer());
+        // Every picture comes back as it is next drawn.
+        for (auto& image : items_) image->LoadFailed = false;
+        break;
+    case msgEndScene:
+        if (++frame_ % kSweepEvery == 0) ReleaseUnused();
         break;
     default:
         break;

@@ -29,6 +29,36 @@ struct TImageRecord {
 
 constexpr size_t kImageRecordHeaderSize = 33;
 
+// An image record's geometry, prepared and checked as ParseImageRecord checks it.
+struct TImageHeader {
+    uint8_t format = 5;
+    int patternWidth = 0, patternHeight = 0;
+    int visibleWidth = 0, visibleHeight = 0;
+    int patternCount = 0;
+    int textureWidth = 0, textureHeight = 0;
+    int textureCount = 0;
+    // Bytes of the stored pages that follow the header.
+    size_t PixelBytes() const;
+};
+
+// The header alone, from the first kImageRecordHeaderSize bytes; the pages need not be there.
+std::optional<TImageHeader> ParseImageHeader(const uint8_t* data, size_t size);
+
+// The pages of a record ready for texture upload: rows of 0xAARRGGBB pixels (little-endian
+// bytes, not necessarily aligned), top to bottom. Records stored as A8R8G8B8 or X8R8G8B8 are
+// used in place, without a copy; other formats are converted into `converted`.
+struct TImagePixels {
+    TImageHeader header;
+    std::vector<const uint8_t*> pages;
+    // No pixel is see-through: the format has no alpha.
+    bool opaque = false;
+    std::vector<uint32_t> converted;
+};
+
+// Fails as ParseImageRecord does. `data` must outlive the result.
+std::optional<TImagePixels> ViewImagePixels(const uint8_t* data, size_t size,
+                                            size_t* consumed = nullptr);
+
 // Reads one record from the front of `data`; `consumed` gets the bytes it took. Fails on a
 // short buffer, an unknown or pixel-less format, sizes out of order (texture >= pattern >=
 // visible), a texture side outside 1..kMaxTextureSide, no pages, or more patterns than the

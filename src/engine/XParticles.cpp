@@ -240,10 +240,10 @@ int TXParticleManager::LoadFromResDb(TResDb& db) {
     for (int i = 0; i < count; ++i) {
         const std::string key = db.RecordKey(i);
         if (!key.ends_with(".pss")) continue;
-        std::vector<uint8_t> bytes;
+        TRecordData bytes;
         // An unreadable record still makes an entry, all zero, which never emits.
-        if (!db.ReadStream(key, bytes)) bytes.clear();
-        AddScript(key, bytes);
+        if (!db.ReadRecord(i, bytes)) bytes = {};
+        AddScript(key, std::span<const uint8_t>(bytes.data(), bytes.size));
         ++added;
     }
     return added;

@@ -53,8 +53,10 @@ public:
     virtual bool Reset(const RendererConfig& config) = 0;
     virtual void OutputSize(int& width, int& height) const = 0;
 
-    // Pixels are 0xAARRGGBB rows, top to bottom. 0 on failure.
-    virtual TextureId CreateTexture(int width, int height, const uint32_t* pixels) = 0;
+    // Pixels are rows of 0xAARRGGBB values as little-endian bytes (B, G, R, A), top to bottom,
+    // width * 4 bytes a row, with no alignment promised. An opaque texture's alpha bytes are
+    // ignored: every pixel covers what is under it. 0 on failure.
+    virtual TextureId CreateTexture(int width, int height, const void* pixels, bool opaque) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
     // Whether the backend can blend with this code exactly (it falls back otherwise).
     virtual bool SupportsBlend(uint32_t drawFx) const = 0;

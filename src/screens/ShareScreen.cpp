@@ -179,17 +179,19 @@ bool TShareScreen::ParseLayout(std::string_view text,
 
 bool TShareScreen::LoadLayout(TGfxFonts* fonts, const std::string& path) {
     ReleasePictures();
+    picturesPending_ = false;
     Background.reset();
     Buttons.clear();
     Valid = 0;
     if (!FileExists(path)) return false;
     const auto text = ReadSmallFile(path);
-    if (!text || !ParseLayout(*text, FileExists) || !LoadPictures()) {
+    if (!text || !ParseLayout(*text, FileExists)) {
         Valid = 0;
         Countdown = 0;
         return false;
     }
     if (fonts) ApplyFontScale(*fonts);
+    picturesPending_ = true;
     return true;
 }
 
@@ -231,6 +233,13 @@ void TShareScreen::ApplyFontScale(TGfxFonts& fonts) const {
 }
 
 bool TShareScreen::Enter() {
+    if (Valid && picturesPending_) {
+        picturesPending_ = false;
+        if (!LoadPictures()) {
+            ReleasePictures();
+            Valid = 0;
+        }
+    }
     if (!Valid) Countdown = 0;
     return Valid != 0;
 }

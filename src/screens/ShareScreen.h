@@ -21,7 +21,7 @@ class TGfxFonts;
 // not valid and quitting closes the window at once.
 //
 // The shell creates one at start-up and calls LoadLayout; on entering state 32, Enter (close at
-// once when it says so); each Timer1 tick in state 32, TickCountdown; each frame in state 32,
+// once when it says so), which loads the pictures; each Timer1 tick in state 32, TickCountdown; each frame in state 32,
 // UpdateHover and DrawScreen; on a left press in state 32, Click (close when it says so). The
 // window may close in state 32 only when CanClose. Closing the window runs OpenLink.
 class TShareScreen : public TGfxSubscriber {
@@ -40,7 +40,7 @@ public:
         int CountdownX = 0, CountdownY = 0, CountdownExtra1 = 0, CountdownExtra2 = 0;
         std::string Target; // ExitTarget, or the file a click opens
         std::string HoverFile, NormalFile, CountdownFile;
-        // The three pictures, loaded once instead of at every draw.
+        // The three pictures, loaded on entering the screen instead of at every draw.
         std::shared_ptr<TGfxImage> NormalPicture, HoverPicture, CountdownPicture;
 
         bool IsExit() const { return Target == ExitTarget; }
@@ -65,8 +65,8 @@ public:
     // token that is not a decimal integer or with too few numbers, or a name that is empty or
     // does not exist makes the layout invalid. Returns Valid.
     bool ParseLayout(std::string_view text, const std::function<bool(const std::string&)>& exists);
-    // The whole start-up read: the file, its pictures (one that does not decode makes the
-    // layout invalid too) and the scale of the font "sharetext" when fonts are given.
+    // The start-up read: the file and the scale of the font "sharetext" when fonts are given.
+    // The pictures wait until the screen is entered.
     bool LoadLayout(TGfxFonts* fonts, const std::string& path = LayoutFile);
     // Fixed size: "A" gets FontSize pixels; otherwise 0.6 x the button height of the last
     // link button. Without link buttons and without a fixed size the scale stays.
@@ -74,8 +74,8 @@ public:
 
     void AddButton(TButton button) { Buttons.push_back(std::move(button)); }
 
-    // Entering state 32: false when the screen is not valid (the countdown is then 0 and the
-    // window should close at once).
+    // Entering state 32: loads the pictures; false when the screen is not valid or a picture
+    // does not decode (the countdown is then 0 and the window should close at once).
     bool Enter();
     // The console's EXIT: no countdown, no screen.
     void SwitchOff();
@@ -107,6 +107,7 @@ public:
 
 private:
     bool LoadPictures();
+    bool picturesPending_ = false; // the layout was loaded; its pictures come on entering
     void Draw(TGfxCanvas& canvas, TGfxImage* image, int x, int y);
     void ReleasePictures();
 };

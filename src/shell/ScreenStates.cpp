@@ -54,6 +54,7 @@ void TForm1::DefineMenuStates() {
                            RenderAndPresent();
                            if (StateTicks >= 280) {
                                States.LeaveState(3);
+                               if (Closed()) return;
                                if (Game.ProfileCount > 0) {
                                    States.EnterState(4);
                                } else {
@@ -63,6 +64,9 @@ void TForm1::DefineMenuStates() {
                            }
                        },
                        [this] {
+                           // What follows waits for the archives' check and the sound, which
+                           // are done well before the intro ends on any machine fit to play.
+                           FinishStartup();
                            if (logo_) logo_->Dead();
                            logo_ = nullptr;
                            Game.AdvanceRequested = 0;

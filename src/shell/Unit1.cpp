@@ -13,11 +13,13 @@
 #include "platform/VirtualKeys.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
 
 constexpr const char* kDeviceError = "Failed to initialize device!";
+constexpr const char* kFormFile = "Data/gfx.fgg";
 
 } // namespace
 
@@ -97,18 +99,14 @@ bool TForm1::FormCreate() {
     // 3. The device; nothing else starts without it.
     platform::WindowConfig config;
     config.title = "Kelvora";
-    if (!Platform.window().Open(config) || !Device.Initialize()) {
-        Platform.messageBox().ShowError("Kelvora", kDeviceError);
-        loop_.Terminate();
-        return false;
-    }
+    if (!Platform.window().Open(config) || !Device.Initialize())
+        return Fail(dataError_.empty() ? kDeviceError : dataError_);
 
     // 4. Keyboard and display modes.
     Keyboard.Initialize();
     Game.DisplayModes = BuildDisplayModes(Platform.window().DisplayModes());
 
-    // 5. Sound; without a device the game goes on silently.
-    Sound.Start();
+    // 5. Sound waits until the first frame is out (see the start-up steps below).
 
     // 6-7. Settings defaults, high scores, key bindings, then the stored settings.
     Game.FreeLetterKeys = TGameState::InitialLetterKeys();
@@ -130,7 +128,9 @@ bool TForm1::FormCreate() {
     if (!Device.Running()) return false;
 
     // 9. The screens and their buttons.
-    GuiBase->LoadFromFile("Data/gfx.fgg");
+    if (!GuiBase->LoadFromFile(kFormFile))
+        return Fail(std::string(kFormFile) + (std::filesystem::exists(kFormFile) ? " is damaged"
+                                                                                 : " is missing"));
     BindButtons();
 
     // 10. Bound keys are no longer free.
@@ -157,9 +157,7 @@ bool TForm1::FormCreate() {
     SpriteEngine->Images = &Images;
     SpriteEngine->SetCanvas(&MyCanvas);
 
-    // 14-15. Music, effects, and the game's own pointer instead of the system's.
-    Sound.LoadMusic(Game.MusicVolume);
-    Sound.LoadEffects();
+    // 14-15. The game's own pointer instead of the system's; music and effects come later.
     Platform.window().ShowSystemCursor(false);
 
     // 16. Particles draw image 9 of the list.
@@ -191,7 +189,42 @@ bool TForm1::FormCreate() {
 
     // 19.
     States.EnterState(3);
+
+    // The intro needs two pictures; the rest comes while it plays. The sound opens and loads a
+    // piece a frame, the song first so the intro has its music.
+    loader_ = std::make_unique<TStartupLoader>();
+    loader_->AddStep([this] {
+        if (Sound.Start()) Sound.LoadSong(1, Game.MusicVolume);
+        Sound.PlaySong(1);
+    });
+    for (int i = 0; i < TSoundSystem::kEffectCount; ++i)
+        loader_->AddStep([this, i] { Sound.LoadEffect(i); });
+    for (int song : {2, 3}) loader_->AddStep([this, song] { Sound.LoadSong(song, Game.MusicVolume); });
+    loader_->StartCheck({{Archive.FileName(), &Archive},
+                         {Archive2.FileName(), &Archive2},
+                         {Archive3.FileName(), &Archive3}});
     return true;
+}
+
+bool TForm1::Fail(const std::string& message) {
+    std::fprintf(stderr, "kelvora: %s\n", message.c_str());
+    Platform.messageBox().ShowError("Kelvora", message);
+    loop_.Terminate();
+    return false;
+}
+
+bool TForm1::StartupComplete() const { return loader_ && loader_->Done(); }
+
+void TForm1::FinishStartup() {
+    if (!loader_) return;
+    loader_->Finish();
+    CheckStartup();
+}
+
+void TForm1::CheckStartup() {
+    if (!loader_ || loader_->Failure().empty()) return;
+    Fail(loader_->Failure());
+    loader_.reset();
 }
 
 void TForm1::FormDestroy() {
@@ -221,12 +254,24 @@ void TForm1::PlaceWindow() {
 }
 
 void TForm1::DeviceInitialize(bool& success) {
-    // Images first: fonts of an archive load only when its images did.
-    bool ok = Images.LoadFromResDb(Archive);
-    ok = ok && Fonts.LoadFromResDb(Archive);
-    bool ok2 = Images.LoadFromResDb(Archive2);
-    ok2 = ok2 && Fonts.LoadFromResDb(Archive2);
-    const bool ok3 = Fonts.LoadFromResDb(Archive3);
+    // Images first: fonts of an archive load only when its images did. Only the pictures'
+    // sizes are read now; their pixels when they are first drawn.
+    dataError_.clear();
+    auto load = [this](TResDb& db, bool images) {
+        int record = -1;
+        const bool ok = (!images || Images.LoadFromResDb(db, &record)) && Fonts.LoadFromResDb(db, &record);
+        if (!ok && dataError_.empty()) {
+            std::error_code ec;
+            if (!std::filesystem::exists(db.FileName(), ec)) dataError_ = db.FileName() + " is missing";
+            else if (record < 0) dataError_ = db.FileName() + " cannot be read";
+            else dataError_ = db.FileName() + ", record \"" + db.RecordKey(record) + "\": " +
+                              RecordErrorText(TRecordError::Damaged);
+        }
+        return ok;
+    };
+    const bool ok = load(Archive, true);
+    const bool ok2 = load(Archive2, true);
+    const bool ok3 = load(Archive3, false);
     success = ok && ok2 && ok3;
     Timer.Enabled = success;
     if (Particles) Particles->SetImage(Images.Items(9));
@@ -252,10 +297,8 @@ bool TForm1::ApplyDisplaySettings() {
     MyCanvas.Antialias = Game.Antialias != 0;
     Device.SetVSync(Game.VSync != 0);
     if (!Device.Running() && !Device.Initialize()) {
-        Platform.messageBox().ShowError("Kelvora", kDeviceError);
         Game.ScreenState = 32;
-        loop_.Terminate();
-        return false;
+        return Fail(dataError_.empty() ? kDeviceError : dataError_);
     }
     return true;
 }
@@ -263,6 +306,11 @@ bool TForm1::ApplyDisplaySettings() {
 void TForm1::TimerTimer() {
     States.TickState(Game.ScreenState);
     Game.KeyReleased.fill(0);
+    // After the frame: the first one goes out before anything is loaded for later.
+    if (loader_ && !loader_->Done()) {
+        loader_->Tick();
+        CheckStartup();
+    }
 }
 
 void TForm1::Timer1Timer() {

@@ -18,6 +18,7 @@
 #include "shell/FrameRecipe.h"
 #include "shell/GameState.h"
 #include "shell/MainLoop.h"
+#include "shell/StartupLoader.h"
 #include "shell/WindowTimer.h"
 #include "sound/SoundSystem.h"
 #include <bitset>
@@ -52,6 +53,13 @@ public:
     // Runs the main loop until the window closes (or for maxPasses passes, for tests).
     void Run(long maxPasses = 0);
     bool Closed() const { return loop_.Terminated(); }
+    // Every archive record is checked and the sound is loaded: the menu can be used.
+    bool StartupComplete() const;
+    // Waits for what StartupComplete waits for (the intro's end); a damaged archive then ends
+    // the game with a message naming the file and the record.
+    void FinishStartup();
+    // Ends the game with that message if the check has found damage.
+    void CheckStartup();
 
     platform::Platform& Platform;
     // Everything of the session that crosses the game's parts; Reset() gives a fresh game.
@@ -163,8 +171,13 @@ private:
     void DrawComboBanner();
     void DrawCentred(int font, const std::string& text, float cx, float y, TGfxColor colour);
 
+    // Shows the message (and writes it to stderr), ends the main loop; false.
+    bool Fail(const std::string& message);
+
     platform::Renderer& renderer_;
     TMainLoop loop_;
+    std::unique_ptr<TStartupLoader> loader_;
+    std::string dataError_; // why the archives did not load, for the message
     uint64_t lastFrameTick_ = 0;
     bool firstFrame_ = true;
     TMenuSprite* logo_ = nullptr;

@@ -52,19 +52,25 @@ bool TSoundSystem::Start() {
 }
 
 void TSoundSystem::LoadMusic(int musicVolume) {
-    for (int i = 0; i < 3; ++i) {
-        songs_[i] = audio_.LoadMusic(kSongs[i]);
-        audio_.SetMusicVolume(songs_[i], MixerVolume(musicVolume));
-    }
+    for (int song = 1; song <= 3; ++song) LoadSong(song, musicVolume);
     PlaySong(1);
 }
 
 void TSoundSystem::LoadEffects() {
-    for (int i = 0; i < kEffectCount; ++i) {
-        effects_[i].sound = audio_.LoadSound(kEffects[i].file);
-        effects_[i].channel = -1;
-        effects_[i].playing = false;
-    }
+    for (int i = 0; i < kEffectCount; ++i) LoadEffect(i);
+}
+
+void TSoundSystem::LoadSong(int song, int musicVolume) {
+    if (song < 1 || song > 3) return;
+    platform::MusicId& id = songs_[size_t(song - 1)];
+    id = audio_.LoadMusic(kSongs[song - 1]);
+    audio_.SetMusicVolume(id, MixerVolume(musicVolume));
+    if (waitingSong_ == song) PlaySong(song);
+}
+
+void TSoundSystem::LoadEffect(int slot) {
+    if (slot < 0 || slot >= kEffectCount) return;
+    effects_[size_t(slot)] = Slot{audio_.LoadSound(kEffects[slot].file), -1, false};
 }
 
 void TSoundSystem::PlayEffect(std::string_view name, int soundVolume) {
@@ -82,11 +88,15 @@ void TSoundSystem::PlayEffect(std::string_view name, int soundVolume) {
 }
 
 void TSoundSystem::PlaySong(int song) {
-    if (song >= 1 && song <= 3) audio_.PlayMusic(songs_[song - 1], true);
+    if (song < 1 || song > 3) return;
+    waitingSong_ = songs_[song - 1] == 0 ? song : 0;
+    if (songs_[song - 1] != 0) audio_.PlayMusic(songs_[song - 1], true);
 }
 
 void TSoundSystem::StopSong(int song) {
-    if (song >= 1 && song <= 3) audio_.StopMusic(songs_[song - 1]);
+    if (song < 1 || song > 3) return;
+    if (waitingSong_ == song) waitingSong_ = 0;
+    audio_.StopMusic(songs_[song - 1]);
 }
 
 void TSoundSystem::SetMusicVolume(int musicVolume) {

@@ -21,6 +21,10 @@ public:
     void LoadMusic(int musicVolume);
     // Opens the 23 effect files in slot order.
     void LoadEffects();
+    // One song (1..3) or one effect slot, for loading a piece at a time. A song asked for
+    // before it was loaded starts as soon as it is.
+    void LoadSong(int song, int musicVolume);
+    void LoadEffect(int slot);
     // Restarts the effect rather than overlapping it. Unknown names do nothing.
     void PlayEffect(std::string_view name, int soundVolume);
 
@@ -50,5 +54,6 @@ private:
     platform::Audio& audio_;
     bool started_ = false;
     std::array<platform::MusicId, 3> songs_{};
+    int waitingSong_ = 0; // asked to play before it was loaded
     std::array<Slot, kEffectCount> effects_{};
 };

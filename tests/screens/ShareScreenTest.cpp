@@ -286,6 +286,17 @@ TEST(ShareScreenTest, DrawsTheRightPictureInEachState) {
     EXPECT_EQ(drawnAt().size(), 3u);
 }
 
+TEST(ShareScreenTest, PicturesLoadOnEnteringAndOneThatDoesNotDecodeClosesAtOnce) {
+    PictureFolder folder;
+    TShareScreen screen;
+    ASSERT_TRUE(screen.LoadLayout(nullptr, folder.layout));
+    EXPECT_EQ(screen.Background, nullptr); // nothing decoded before the screen is needed
+    std::ofstream((folder.dir / "exit_wait.png").string(), std::ios::binary) << "not a picture";
+    EXPECT_FALSE(screen.Enter());
+    EXPECT_EQ(screen.Valid, 0);
+    EXPECT_TRUE(screen.CanClose());
+}
+
 TEST(ShareScreenTest, FontScaleFollowsTheLayout) {
     platform::headless::RecordingRenderer renderer;
     TGfxDevice device(renderer);

@@ -1,10 +1,12 @@
 // The whole game through the headless runner: real start-up, real frames, scripted input.
 #include "board/tfing.h"
+#include "engine/GfxDb.h"
 #include "objects/Cursor.h"
 #include "shell/Unit1.h"
 #include "support/GameFolder.h"
 #include "tools/runner/GameRunner.h"
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -67,6 +69,37 @@ TEST_F(EndToEndTest, WithoutAProfileTheIntroEndsOnTheNameScreen) {
     Script("wait 20");
     EXPECT_EQ(state(), 1);
     EXPECT_FALSE(form().FormVisible("scr_mainmenu"));
+}
+
+TEST_F(EndToEndTest, ADamagedPictureIsNamedBeforeTheMenuCanBeUsed) {
+    // A copy of the data with one bit of a level's molecule picture flipped: its header reads,
+    // so the game starts, but the check during the intro finds it.
+    namespace fs = std::filesystem;
+    const fs::path data = folder.Path() / "Data";
+    fs::remove(data);
+    fs::copy(fs::path(KELVORA_RUNTIME_DIR) / "Data", data);
+    TResDb db;
+    db.SetFileName((data / "data.fgg").string());
+    db.OpenMode = opReadOnly;
+    ASSERT_TRUE(db.Update());
+    const int record = db.IndexOf("molek5");
+    ASSERT_GE(record, 0);
+    const TResDbEntry entry = db.Entries()[size_t(record)];
+    db.SetFileName("");
+    {
+        std::fstream f(data / "data.fgg", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(entry.Offset + TResDb::kRecordHeaderSize + entry.PackedSize / 2);
+        f.put(char(0x55));
+    }
+    Start();
+    form().Game.ProfileCount = 1;
+    for (int frame = 0; frame < 400 && !form().Closed(); ++frame) {
+        runner->RunFrames(1);
+        ASSERT_NE(state(), 4) << "the menu came up";
+    }
+    EXPECT_TRUE(form().Closed());
+    EXPECT_EQ(runner->Platform().messages.shown,
+              (std::vector<std::string>{"Data/data.fgg, record \"molek5\": the record is damaged"}));
 }
 
 TEST_F(EndToEndTest, ClosingTheWindowAsksFirst) {

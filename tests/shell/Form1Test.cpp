@@ -5,6 +5,8 @@
 #include "platform/headless/RecordingRenderer.h"
 #include "shell/Unit1.h"
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,9 +29,11 @@ protected:
         fs::current_path(previous_);
         fs::remove_all(dir_);
     }
+    // Empty archives and a form file without forms.
     static void WriteEmptyArchives() {
         for (const char* name : {"Data/data.fgg", "Data/gdata.fgg", "Data/data1.fgg"})
             ASSERT_TRUE(TResDbWriter().Save(name));
+        std::ofstream("Data/gfx.fgg", std::ios::binary).write("\0\0\0\0", 4);
     }
 
     platform::headless::HeadlessPlatform platform;
@@ -43,9 +47,48 @@ protected:
 TEST_F(Form1Test, WithoutItsDataTheDeviceFailsAndTheWindowCloses) {
     TForm1 form(platform, renderer, audio);
     EXPECT_FALSE(form.FormCreate());
-    EXPECT_EQ(platform.messages.shown, (std::vector<std::string>{"Failed to initialize device!"}));
+    // The message says what is missing; the device itself was fine.
+    EXPECT_EQ(platform.messages.shown, (std::vector<std::string>{"Data/data.fgg is missing"}));
     EXPECT_TRUE(form.Closed());
     EXPECT_FALSE(form.Timer.Enabled);
+}
+
+TEST_F(Form1Test, MissingOrDamagedDataIsNamedAndADeviceThatFailsIsSaidSo) {
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        bool failStart;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no form file", [] { fs::remove("Data/gfx.fgg"); }, false, "Data/gfx.fgg is missing"},
+        {"a form file that is not one",
+         [] { std::ofstream("Data/gfx.fgg", std::ios::binary) << "garbage"; }, false,
+         "Data/gfx.fgg is damaged"},
+        {"an archive that is not one",
+         [] { std::ofstream("Data/gdata.fgg", std::ios::binary) << "not an archive"; }, false,
+         "Data/gdata.fgg cannot be read"},
+        {"a picture whose header is cut short",
+         [] {
+             TResDbWriter w;
+             w.Add("logo", 1, std::vector<uint8_t>{5, 1, 0});
+             ASSERT_TRUE(w.Save("Data/data.fgg"));
+         },
+         false, "Data/data.fgg, record \"logo\": the record is damaged"},
+        {"a device that does not start", [] {}, true, "Failed to initialize device!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteEmptyArchives();
+        c.damage();
+        platform::headless::HeadlessPlatform fresh;
+        platform::headless::RecordingRenderer device;
+        device.failStart = c.failStart;
+        TForm1 form(fresh, device, audio);
+        EXPECT_FALSE(form.FormCreate());
+        EXPECT_EQ(fresh.messages.shown, (std::vector<std::string>{c.message}));
+        EXPECT_TRUE(form.Closed());
+    }
 }
 
 TEST_F(Form1Test, StartUpEndsInTheIntroWithMusicAndKeySets) {
@@ -54,6 +97,9 @@ TEST_F(Form1Test, StartUpEndsInTheIntroWithMusicAndKeySets) {
     ASSERT_TRUE(form.FormCreate());
     EXPECT_EQ(form.States.ScreenState, 3);
     EXPECT_TRUE(form.Timer.Enabled);
+    // The music starts with the intro's first frame.
+    EXPECT_EQ(audio.playingMusic, 0);
+    form.Run(1);
     EXPECT_EQ(audio.playingMusic, 1);
     EXPECT_FALSE(platform.scriptedWindow.cursorShown);
     EXPECT_EQ(form.Game.KeyBindings, (std::vector<int>{39, 37, 32, 38}));

@@ -33,6 +33,7 @@ TEST(ExitPageTest, RuntimeExitPageIsValidAndItsLinksExist) {
     fs::current_path(KELVORA_RUNTIME_DIR);
     TShareScreen screen;
     EXPECT_TRUE(screen.LoadLayout(nullptr));
+    EXPECT_TRUE(screen.Enter());
     ASSERT_GE(screen.Buttons.size(), 2u);
     EXPECT_TRUE(screen.Buttons.back().IsExit());
     EXPECT_GT(screen.Countdown, 0);

@@ -23,6 +23,10 @@ TGameRunner::TGameRunner(fs::path workDir, uint64_t seed, bool pixels)
     }
 }
 
+TGameRunner::TGameRunner(fs::path workDir, uint64_t seed,
+                         std::unique_ptr<platform::Renderer> renderer)
+    : workDir_(fs::absolute(workDir)), seed_(seed), renderer_(std::move(renderer)) {}
+
 TGameRunner::~TGameRunner() {
     form_.reset();
     if (!previousDir_.empty()) {

@@ -16,6 +16,9 @@ class TGameRunner {
 public:
     // Without pixels the frames are only recorded, which is much faster; screenshots then fail.
     TGameRunner(std::filesystem::path workDir, uint64_t seed = 1, bool pixels = true);
+    // The same with a renderer of the caller's choosing.
+    TGameRunner(std::filesystem::path workDir, uint64_t seed,
+                std::unique_ptr<platform::Renderer> renderer);
     ~TGameRunner();
 
     // Start-up; false when the game does not start (no data in the folder).
@@ -29,6 +32,7 @@ public:
     TForm1& Form() { return *form_; }
     platform::headless::HeadlessPlatform& Platform() { return platform_; }
     platform::headless::RecordingAudio& Audio() { return audio_; }
+    platform::Renderer& Renderer() { return *renderer_; }
     long Frame() const { return frame_; }
     // Files are written relative to this folder (the current folder when empty).
     std::filesystem::path OutputDir;

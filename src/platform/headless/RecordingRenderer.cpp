@@ -1,5 +1,6 @@
 #include "platform/headless/RecordingRenderer.h"
 #include <cstddef>
+#include <cstring>
 
 using std::size_t;
 
@@ -24,16 +25,19 @@ void RecordingRenderer::OutputSize(int& width, int& height) const {
     height = config.height;
 }
 
-TextureId RecordingRenderer::CreateTexture(int width, int height, const uint32_t* pixels) {
+TextureId RecordingRenderer::CreateTexture(int width, int height, const void* pixels,
+                                           bool opaque) {
     if (width <= 0 || height <= 0) return 0;
     const TextureId id = next_++;
     if (!keepBatches) {
-        textures[id] = Texture{width, height, {}};
+        textures[id] = Texture{width, height, {}, opaque};
         return id;
     }
-    textures[id] = Texture{width, height,
-                           pixels ? std::vector<uint32_t>(pixels, pixels + size_t(width) * height)
-                                  : std::vector<uint32_t>(size_t(width) * height)};
+    Texture t{width, height, std::vector<uint32_t>(size_t(width) * size_t(height)), opaque};
+    if (pixels) std::memcpy(t.pixels.data(), pixels, t.pixels.size() * 4);
+    if (opaque)
+        for (uint32_t& px : t.pixels) px |= 0xFF000000u;
+    textures[id] = std::move(t);
     return id;
 }
 

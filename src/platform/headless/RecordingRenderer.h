@@ -20,6 +20,7 @@ public:
     struct Texture {
         int width, height;
         std::vector<uint32_t> pixels;
+        bool opaque = false;
     };
 
     bool Start(const RendererConfig& config) override;
@@ -27,7 +28,7 @@ public:
     bool Running() const override { return running_; }
     bool Reset(const RendererConfig& config) override;
     void OutputSize(int& width, int& height) const override;
-    TextureId CreateTexture(int width, int height, const uint32_t* pixels) override;
+    TextureId CreateTexture(int width, int height, const void* pixels, bool opaque) override;
     void DestroyTexture(TextureId texture) override { textures.erase(texture); }
     bool SupportsBlend(uint32_t drawFx) const override { return !refuseBlends; }
     void Clear(uint32_t color) override { clears.push_back(color); }

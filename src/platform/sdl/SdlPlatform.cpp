@@ -29,7 +29,8 @@ class SdlWindow final : public Window {
 public:
     bool Open(const WindowConfig& config) override {
         if (window_) return true;
-        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+        // Hidden until its first frame is drawn (the renderer shows it), never empty on screen.
+        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
         if (config.fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
         window_.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, config.width, config.height,
@@ -330,6 +331,9 @@ private:
 std::unique_ptr<Platform> CreateSdlPlatform() {
     // A signal ends the process as usual; only the window's close button asks the game.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Drawn in software, the picture goes to the window as it is: putting an OpenGL renderer
+    // behind the window's surface costs a tenth of a second at start-up and more per frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "kelvora: SDL cannot start: %s\n", SDL_GetError());
         return nullptr;

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlRenderer.h"
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -88,8 +89,9 @@ public:
     }
 
     void Stop() override {
-        for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
+        for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture.texture);
         textures_.clear();
+        clearPending_ = false;
         blendSupport_.clear();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -119,7 +121,7 @@ public:
         if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
     }
 
-    TextureId CreateTexture(int width, int height, const uint32_t* pixels) override {
+    TextureId CreateTexture(int width, int height, const void* pixels, bool opaque) override {
         if (!renderer_ || width <= 0 || height <= 0) return 0;
         SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                                  SDL_TEXTUREACCESS_STATIC, width, height);
@@ -127,14 +129,14 @@ public:
         if (pixels) SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         const TextureId id = nextId_++;
-        textures_[id] = texture;
+        textures_[id] = Texture{texture, opaque, width, height};
         return id;
     }
 
     void DestroyTexture(TextureId id) override {
         const auto it = textures_.find(id);
         if (it == textures_.end()) return;
-        SDL_DestroyTexture(it->second);
+        SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
 
@@ -153,41 +155,39 @@ public:
         return ok;
     }
 
+    // The clear waits for the first drawing: a picture that covers the whole output opaquely
+    // makes it needless, and the playing screen starts with one.
     void Clear(uint32_t color) override {
         if (!renderer_) return;
-        SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
-                               0xFF);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderClear(renderer_);
+        clearColor_ = color;
+        clearPending_ = true;
     }
 
     void SetClip(const DeviceRect& r) override {
         if (!renderer_) return;
+        ClearNow();
         SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
         SDL_RenderSetClipRect(renderer_, &rect);
     }
 
     void Draw(const DrawBatch& batch) override {
         if (!renderer_ || batch.vertexCount <= 0) return;
-        SDL_Texture* texture = nullptr;
+        const Texture* texture = nullptr;
         if (batch.texture) {
             const auto it = textures_.find(batch.texture);
             if (it == textures_.end()) return;
-            texture = it->second;
-            SDL_SetTextureScaleMode(texture, batch.linearFilter ? SDL_ScaleModeLinear
-                                                                : SDL_ScaleModeNearest);
+            texture = &it->second;
+            SDL_SetTextureScaleMode(texture->texture, batch.linearFilter ? SDL_ScaleModeLinear
+                                                                         : SDL_ScaleModeNearest);
         }
         const SDL_BlendMode mode = BlendFor(batch.drawFx);
-        if (texture) SDL_SetTextureBlendMode(texture, mode);
-        else SDL_SetRenderDrawBlendMode(renderer_, mode);
 
         vertices_.clear();
         indices_.clear();
         switch (batch.kind) {
         case PrimitiveKind::Triangles:
-            for (int i = 0; i < batch.vertexCount; ++i)
-                vertices_.push_back(Convert(batch.vertices[i], texture != nullptr));
-            for (int i = 0; i < batch.indexCount; ++i) indices_.push_back(batch.indices[i]);
+            DrawTriangles(batch, texture, mode);
             break;
         case PrimitiveKind::Lines:
             for (int i = 0; i + 1 < batch.indexCount; i += 2)
@@ -197,14 +197,16 @@ public:
             for (int i = 0; i < batch.indexCount; ++i) AddPoint(batch.vertices[batch.indices[i]]);
             break;
         }
-        if (!indices_.empty())
-            SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()),
-                               indices_.data(), int(indices_.size()));
+        FlushGeometry(texture, mode);
     }
 
     PresentResult Present() override {
         if (!renderer_) return PresentResult::Failed;
-        if (!software_) SDL_RenderPresent(renderer_);
+        ClearNow();
+        if (software_) return PresentResult::Ok;
+        // The window opens hidden; it appears with its first picture.
+        if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)) SDL_ShowWindow(window_);
+        SDL_RenderPresent(renderer_);
         return PresentResult::Ok;
     }
 
@@ -212,12 +214,130 @@ public:
         if (!renderer_) return false;
         OutputSize(width, height);
         pixels.assign(size_t(width) * height, 0);
+        ClearNow();
         SDL_RenderSetClipRect(renderer_, nullptr);
         return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                     width * 4) == 0;
     }
 
 private:
+    struct Texture {
+        SDL_Texture* texture;
+        bool opaque;
+        int width, height;
+    };
+
+    void ClearNow() {
+        if (!clearPending_) return;
+        clearPending_ = false;
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, (clearColor_ >> 16) & 0xFF, (clearColor_ >> 8) & 0xFF,
+                               clearColor_ & 0xFF, 0xFF);
+        SDL_RenderClear(renderer_);
+        if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    }
+
+    // Quads come from the canvas as four corners (top-left, top-right, bottom-right,
+    // bottom-left) and the indices 0 1 2 0 2 3. One that is an upright rectangle of one colour,
+    // its texture unrotated, is copied as a rectangle: the software renderer does that several
+    // times faster than filling triangles. Everything else goes as triangles, in order.
+    void DrawTriangles(const DrawBatch& b, const Texture* texture, SDL_BlendMode mode) {
+        int i = 0;
+        while (i < b.indexCount) {
+            SDL_Rect dst, src;
+            SDL_RendererFlip flip = SDL_FLIP_NONE;
+            if (i + 6 <= b.indexCount && UprightQuad(b, i, texture, dst, src, flip)) {
+                const Vertex& v = b.vertices[b.indices[i]];
+                FlushGeometry(texture, mode);
+                CopyRect(texture, mode, v.color, dst, src, flip);
+                i += 6;
+                continue;
+            }
+            const int n = std::min(3, b.indexCount - i);
+            for (int k = 0; k < n; ++k) {
+                indices_.push_back(int(vertices_.size()));
+                vertices_.push_back(Convert(b.vertices[b.indices[i + k]], texture != nullptr));
+            }
+            i += n;
+        }
+    }
+
+    bool UprightQuad(const DrawBatch& b, int i, const Texture* texture, SDL_Rect& dst,
+                     SDL_Rect& src, SDL_RendererFlip& flip) const {
+        const uint16_t* x = b.indices + i;
+        if (x[3] != x[0] || x[4] != x[2]) return false;
+        const Vertex& a = b.vertices[x[0]];
+        const Vertex& c = b.vertices[x[2]];
+        const Vertex& p = b.vertices[x[1]];
+        const Vertex& q = b.vertices[x[5]];
+        if (a.y != p.y || p.x != c.x || c.y != q.y || q.x != a.x) return false;
+        if (a.color != p.color || a.color != c.color || a.color != q.color) return false;
+        const float shift = texture ? 0.5f : 0.0f;
+        const long left = std::lround(a.x + shift), right = std::lround(c.x + shift);
+        const long top = std::lround(a.y + shift), bottom = std::lround(c.y + shift);
+        if (right <= left || bottom <= top) return false;
+        dst = SDL_Rect{int(left), int(top), int(right - left), int(bottom - top)};
+        if (!texture) return true;
+        if (a.u != q.u || p.u != c.u || a.v != p.v || q.v != c.v) return false;
+        // The canvas ends a pattern half a texel short of its far edge.
+        const float u0 = std::min(a.u, c.u) * float(texture->width);
+        const float u1 = std::max(a.u, c.u) * float(texture->width) + 0.5f;
+        const float v0 = std::min(a.v, c.v) * float(texture->height);
+        const float v1 = std::max(a.v, c.v) * float(texture->height) + 0.5f;
+        src = SDL_Rect{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(u1 - u0)),
+                       int(std::lround(v1 - v0))};
+        if (src.w <= 0 || src.h <= 0) return false;
+        flip = SDL_RendererFlip((a.u > c.u ? SDL_FLIP_HORIZONTAL : 0) |
+                                (a.v > c.v ? SDL_FLIP_VERTICAL : 0));
+        return true;
+    }
+
+    void CopyRect(const Texture* texture, SDL_BlendMode mode, uint32_t color, const SDL_Rect& dst,
+                  const SDL_Rect& src, SDL_RendererFlip flip) {
+        const SDL_Color c = ColorOf(color);
+        // An opaque picture drawn with plain blending and full alpha changes nothing it would
+        // not change by a copy.
+        if (texture && texture->opaque && mode == SDL_BLENDMODE_BLEND && c.a == 0xFF)
+            mode = SDL_BLENDMODE_NONE;
+        const bool full = dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= config_.width &&
+                          dst.y + dst.h >= config_.height && !SDL_RenderIsClipEnabled(renderer_);
+        if (clearPending_ && full && mode == SDL_BLENDMODE_NONE &&
+            (!texture || texture->opaque))
+            clearPending_ = false;
+        ClearNow();
+        if (!texture) {
+            SDL_SetRenderDrawBlendMode(renderer_, mode);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &dst);
+            return;
+        }
+        SDL_SetTextureBlendMode(texture->texture, mode);
+        SDL_SetTextureColorMod(texture->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture->texture, c.a);
+        if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, texture->texture, &src, &dst);
+        else SDL_RenderCopyEx(renderer_, texture->texture, &src, &dst, 0, nullptr, flip);
+    }
+
+    void FlushGeometry(const Texture* texture, SDL_BlendMode mode) {
+        if (indices_.empty()) return;
+        ClearNow();
+        SDL_Texture* t = texture ? texture->texture : nullptr;
+        if (t) {
+            SDL_SetTextureBlendMode(t, mode);
+            SDL_SetTextureColorMod(t, 0xFF, 0xFF, 0xFF);
+            SDL_SetTextureAlphaMod(t, 0xFF);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, mode);
+        }
+        SDL_RenderGeometry(renderer_, t, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size()));
+        vertices_.clear();
+        indices_.clear();
+    }
+
     bool Fail(const char* what) {
         std::fprintf(stderr, "kelvora: cannot create the %s: %s\n", what, SDL_GetError());
         surface_.reset();
@@ -277,7 +397,9 @@ private:
     RendererConfig config_;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
-    std::map<TextureId, SDL_Texture*> textures_;
+    std::map<TextureId, Texture> textures_;
+    bool clearPending_ = false;
+    uint32_t clearColor_ = 0;
     mutable std::map<uint32_t, bool> blendSupport_;
     TextureId nextId_ = 1;
     std::vector<SDL_Vertex> vertices_;
