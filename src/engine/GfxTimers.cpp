@@ -38,7 +38,7 @@ void TGfxTimer::Idle() {
     if (elapsed_ < 0) elapsed_ = 0;
 
     if (!Enabled) {
-        due_ = 0;
+        scheduled_ = false;
         clock_.Sleep(5);
         return;
     }
@@ -48,7 +48,8 @@ void TGfxTimer::Idle() {
     // every frame and run fast, while aiming at the grid carries it over to the next frame.
     // More than a frame behind (a stall), the grid starts again from now instead of rushing
     // frames out to catch up.
-    if (due_ == 0) due_ = now - elapsed_ + frameLength_;
+    if (!scheduled_) due_ = now - elapsed_ + frameLength_;
+    scheduled_ = true;
     if (now - due_ > frameLength_) due_ = now;
     int64_t slept = 0;
     if (now < due_) {
