@@ -10,7 +10,9 @@
 #include "platform/headless/RecordingRenderer.h"
 #include "tools/ParticleText.h"
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <filesystem>
+#include <libdeflate.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
@@ -55,25 +57,75 @@ void BM_ArchiveReadStream(benchmark::State& state) {
 }
 BENCHMARK(BM_ArchiveReadStream)->Unit(benchmark::kMillisecond);
 
-// The floor: inflating and hashing the same bytes with no file or table work.
-void BM_InflateAndMd5Only(benchmark::State& state) {
-    ArchiveFixture& f = Archive();
-    uLongf packedSize = compressBound(uLong(f.record.size()));
-    std::vector<uint8_t> packed(packedSize);
-    compress2(packed.data(), &packedSize, f.record.data(), uLong(f.record.size()), 9);
-    packed.resize(packedSize);
-    std::vector<uint8_t> out(f.record.size());
-    for (auto _ : state) {
-        uLongf outSize = uLongf(out.size());
-        uncompress(out.data(), &outSize, packed.data(), uLong(packed.size()));
-        unsigned char digest[16];
-        unsigned int len = 0;
-        EVP_Digest(out.data(), out.size(), digest, &len, EVP_md5(), nullptr);
-        benchmark::DoNotOptimize(digest);
+// The game's own archive: every record read and checked, as start-up checks them.
+struct GameArchive {
+    TResDb db;
+    std::vector<std::vector<uint8_t>> packed; // each record's zlib stream
+    std::vector<size_t> sizes;
+    size_t bytes = 0;
+    GameArchive() {
+        const std::string path = std::string(KELVORA_RUNTIME_DIR) + "/Data/data.fgg";
+        db.SetFileName(path);
+        db.OpenMode = opReadOnly;
+        if (!db.Update()) return;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        for (const TResDbEntry& e : db.Entries()) {
+            std::vector<uint8_t> p(size_t(e.PackedSize));
+            std::fseek(file, e.Offset + TResDb::kRecordHeaderSize, SEEK_SET);
+            if (std::fread(p.data(), 1, p.size(), file) != p.size()) p.clear();
+            packed.push_back(std::move(p));
+            sizes.push_back(size_t(e.UnpackedSize));
+            bytes += size_t(e.UnpackedSize);
+        }
+        std::fclose(file);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.record.size()));
+};
+
+GameArchive& Game() {
+    static GameArchive g;
+    return g;
 }
-BENCHMARK(BM_InflateAndMd5Only)->Unit(benchmark::kMillisecond);
+
+void BM_GameArchiveEveryRecord(benchmark::State& state) {
+    GameArchive& g = Game();
+    for (auto _ : state)
+        for (int i = 0; i < g.db.RecordCount(); ++i) {
+            TRecordData data;
+            if (!g.db.ReadRecord(i, data)) state.SkipWithError("a record did not read");
+            benchmark::DoNotOptimize(data.bytes.get());
+        }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g.bytes));
+}
+BENCHMARK(BM_GameArchiveEveryRecord)->Unit(benchmark::kMillisecond);
+
+// The floor for the same records: inflating (with the reader's inflater, or zlib's) and
+// hashing bytes already in memory, no file or table work.
+void InflateAndHashEveryRecord(benchmark::State& state, bool zlib) {
+    GameArchive& g = Game();
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    std::vector<std::vector<uint8_t>> out;
+    for (size_t size : g.sizes) out.emplace_back(size);
+    for (auto _ : state)
+        for (size_t i = 0; i < g.packed.size(); ++i) {
+            if (zlib) {
+                uLongf n = uLongf(out[i].size());
+                uncompress(out[i].data(), &n, g.packed[i].data(), uLong(g.packed[i].size()));
+            } else {
+                libdeflate_zlib_decompress(d, g.packed[i].data(), g.packed[i].size(), out[i].data(),
+                                           out[i].size(), nullptr);
+            }
+            unsigned char digest[16];
+            unsigned int len = 0;
+            EVP_Digest(out[i].data(), out[i].size(), digest, &len, EVP_md5(), nullptr);
+            benchmark::DoNotOptimize(digest);
+        }
+    libdeflate_free_decompressor(d);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g.bytes));
+}
+void BM_GameArchiveInflateAndMd5Only(benchmark::State& state) { InflateAndHashEveryRecord(state, false); }
+void BM_GameArchiveZlibInflateAndMd5Only(benchmark::State& state) { InflateAndHashEveryRecord(state, true); }
+BENCHMARK(BM_GameArchiveInflateAndMd5Only)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameArchiveZlibInflateAndMd5Only)->Unit(benchmark::kMillisecond);
 
 void BM_CanvasQuads(benchmark::State& state) {
     platform::headless::RecordingRenderer renderer;

@@ -49,8 +49,15 @@ void PlayingFrames(const std::filesystem::path& dir, bool pixels, const char* la
     std::printf("%-24s start-up to the first frame: %.0f ms CPU, %.0f ms wall\n", label,
                 startCpu * 1000, startWall * 1000);
 
+    // The main menu, with its sprites and sparkles.
+    runner.Form().Game.Profiles[0] = "Bench";
+    runner.Form().Game.ProfileCount = 1;
+    runner.RunFrames(350);
+    const double c0m = CpuSeconds();
+    runner.RunFrames(500);
+    std::printf("%-24s main menu: %.3f ms CPU a frame\n", label, (CpuSeconds() - c0m) / 500 * 1000);
+
     // A built board, the HUD and ten running effects.
-    runner.RunFrames(300);
     if (!ReachPlay(runner.Form(), [&](int n) { runner.RunFrames(n); })) {
         std::printf("%s: the level did not come\n", label);
         return;
@@ -69,18 +76,32 @@ void PlayingFrames(const std::filesystem::path& dir, bool pixels, const char* la
                 perFrame * 1000, runner.Form().SpriteEngine->Count(), fx ? fx->Count() : 0);
 }
 
-// Pixels a busy playing frame covers, in screens of 800x600, and the pictures that cover most.
+void OverdrawOfFrame(TGameRunner& runner, platform::headless::RecordingRenderer& r,
+                     const char* label);
+
+// Pixels a frame covers, in screens of 800x600, and the pictures that cover most: the main
+// menu, then a busy playing screen.
 void Overdraw(const std::filesystem::path& dir) {
     auto recording = std::make_unique<platform::headless::RecordingRenderer>();
     auto* renderer = recording.get();
     TGameRunner runner(dir, 3, std::move(recording));
     if (!runner.Start()) return;
     TForm1& form = runner.Form();
+    form.Game.Profiles[0] = "Bench";
+    form.Game.ProfileCount = 1;
     runner.RunFrames(300);
+    OverdrawOfFrame(runner, *renderer, "main menu");
     if (!ReachPlay(form, [&](int n) { runner.RunFrames(n); })) return;
     runner.RunFrames(400);
     for (int i = 0; form.Particles && i < 10; ++i) form.Particles->Spawn("Exampel.pss", 300 + 40 * i, 300);
     runner.RunFrames(20);
+    OverdrawOfFrame(runner, *renderer, "playing screen");
+}
+
+void OverdrawOfFrame(TGameRunner& runner, platform::headless::RecordingRenderer& r,
+                     const char* label) {
+    TForm1& form = runner.Form();
+    auto* renderer = &r;
     renderer->batches.clear();
     renderer->clears.clear();
     runner.RunFrames(1);
@@ -90,10 +111,14 @@ void Overdraw(const std::filesystem::path& dir) {
     for (int i = 0; i < form.Fonts.Count(); ++i)
         for (platform::TextureId t : form.Fonts.Items(i)->Image.Textures) names[t] = "font " + form.Fonts.Items(i)->Name;
     std::map<std::string, double> area;
+    // What kind of work each pixel is for a software renderer: plain, tinted (colour or alpha
+    // changed by the vertices), scaled, blended otherwise than by alpha.
+    std::map<std::string, double> kinds;
     double total = 800.0 * 600.0 * double(renderer->clears.size());
     if (!renderer->clears.empty()) area["(clear)"] = total;
     for (const auto& b : renderer->batches) {
         if (b.kind != platform::PrimitiveKind::Triangles) continue;
+        const auto tex = renderer->textures.find(b.texture);
         for (size_t i = 0; i + 2 < b.indices.size(); i += 3) {
             const auto& p = b.vertices[b.indices[i]];
             const auto& q = b.vertices[b.indices[i + 1]];
@@ -101,15 +126,26 @@ void Overdraw(const std::filesystem::path& dir) {
             const double a = std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
             area[b.texture ? (names.count(b.texture) ? names[b.texture] : "?") : "(fill)"] += a;
             total += a;
+            std::string kind = b.drawFx == 0x0504 || b.drawFx == 1 ? "blend" : "fx";
+            if (p.color != 0xFFFFFFFF || q.color != 0xFFFFFFFF || r.color != 0xFFFFFFFF) kind += "+tint";
+            if (tex != renderer->textures.end()) {
+                const double du = std::abs(q.u - p.u) * tex->second.width, dx = std::abs(q.x - p.x);
+                const double dv = std::abs(r.v - p.v) * tex->second.height, dy = std::abs(r.y - p.y);
+                if ((dx > 1 && std::abs(du + 0.5 - dx) > 1) || (dy > 1 && std::abs(dv + 0.5 - dy) > 1))
+                    kind += "+scaled";
+            }
+            kinds[kind] += a;
         }
     }
     std::vector<std::pair<double, std::string>> sorted;
     for (const auto& [name, a] : area) sorted.push_back({a, name});
     std::sort(sorted.rbegin(), sorted.rend());
-    std::printf("playing screen covers %.2f screens a frame in %zu batches:", total / (800.0 * 600.0),
+    std::printf("%s covers %.2f screens a frame in %zu batches:", label, total / (800.0 * 600.0),
                 renderer->batches.size());
     for (size_t i = 0; i < sorted.size() && i < 8; ++i)
         std::printf(" %s %.2f,", sorted[i].second.c_str(), sorted[i].first / (800.0 * 600.0));
+    std::printf("\n    by kind:");
+    for (const auto& [kind, a] : kinds) std::printf(" %s %.2f,", kind.c_str(), a / (800.0 * 600.0));
     std::printf("\n");
 }
 

@@ -151,6 +151,13 @@ int Child(const fs::path& dir, double exec) {
                 firstFrame * 1000, cpuFirst * 1000, cpuMenu * 1000, menuFrame * 1000,
                 playFrame * 1000, fps, double(usage.ru_maxrss) / 1024.0);
     std::fflush(stdout);
+    if (std::getenv("KELVORA_BENCH_EXIT")) {
+        for (int i = 0; i < form.Images.Count(); ++i)
+            for (auto t : form.Images.Items(i)->Textures) std::fprintf(stderr, "NAME %u %s\n", t, form.Images.Items(i)->Name.c_str());
+        for (int i = 0; i < form.Fonts.Count(); ++i)
+            for (auto t : form.Fonts.Items(i)->Image.Textures) std::fprintf(stderr, "NAME %u font:%s\n", t, form.Fonts.Items(i)->Name.c_str());
+        std::exit(0);
+    }
     std::_Exit(0); // the figures are out; tearing down is not measured
 }
 

@@ -1,4 +1,5 @@
 // What the score server answers, and the server address file "server.ini".
+#include "game/ScoreReport.h"
 #include "screens/OnlineScores.h"
 #include "screens/ScoreServer.h"
 #include "shell/GameState.h"
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TGameState s;
     const std::string report = OnlineScores::BuildReport(s, OnlineScores::TokenOf(text));
     if (report.size() % 5 != 0) __builtin_trap();
-    OnlineScores::EncodeReport(report);
+    ScoreReport::Encode(report);
     ParseServerAddress(text);
     return 0;
 }

@@ -8,6 +8,8 @@ packages=(
   zlib1g-dev libdeflate-dev libssl-dev libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
   librsvg2-dev libcairo2-dev libfreetype-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev
+  postgresql chromium
 )
 # Extra packages a script needs for itself (the fuzzer needs clang).
 packages+=("$@")

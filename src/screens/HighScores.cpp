@@ -1,6 +1,6 @@
 #include "screens/HighScores.h"
 #include "engine/GuiButton.h"
-#include "screens/BitCodec.h"
+#include "game/BitCodec.h"
 #include "screens/ControlLookup.h"
 #include "shell/GameState.h"
 #include <algorithm>

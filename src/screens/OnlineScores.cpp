@@ -1,7 +1,7 @@
 #include "screens/OnlineScores.h"
+#include "game/ScoreReport.h"
 #include "platform/Desktop.h"
 #include "platform/Http.h"
-#include "screens/BitCodec.h"
 #include "screens/ScoreServer.h"
 #include "shell/GameState.h"
 #include <algorithm>
@@ -29,22 +29,13 @@ std::string TokenOf(std::string_view answer) {
 }
 
 std::string BuildReport(const TGameState& s, std::string_view token) {
-    std::string report;
-    report += "type=";
-    report += DifficultyDigit(s.Difficulty);
-    report += "|name=" + s.PlayerName;
-    report += "|score=" + std::to_string(s.GetScore());
-    report += "|key=";
-    report += ReportKey;
-    report += "|p=" + std::string(token);
-    report += "|add=" + s.Country;
-    report += "|z=";
-    while (report.size() % 5 != 0) report += '0';
-    return report;
-}
-
-std::string EncodeReport(std::string_view report) {
-    return BitCodec::EncodeGroups(BitCodec::EncodeBytes(report));
+    TScoreReport report;
+    report.Type = std::clamp(int(s.Difficulty), 0, 2);
+    report.Name = s.PlayerName;
+    report.Score = s.GetScore();
+    report.Token = std::string(token);
+    report.Country = s.Country;
+    return ScoreReport::Build(report);
 }
 
 bool SubmitScore(platform::Http& http, platform::MessageBox& box, const TScoreServer& server,
@@ -58,7 +49,7 @@ bool SubmitScore(platform::Http& http, platform::MessageBox& box, const TScoreSe
         return false;
     }
     const std::string report = BuildReport(s, TokenOf(answer));
-    http.Get(server.Url(ReportQuery + EncodeReport(report)), server.Timeouts);
+    http.Get(server.Url(ReportQuery + ScoreReport::Encode(report)), server.Timeouts);
     return true;
 }
 

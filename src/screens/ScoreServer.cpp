@@ -1,5 +1,5 @@
 #include "screens/ScoreServer.h"
-#include "screens/BitCodec.h"
+#include "game/BitCodec.h"
 #include <cctype>
 #include <fstream>
 

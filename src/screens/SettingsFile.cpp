@@ -1,5 +1,5 @@
 #include "screens/SettingsFile.h"
-#include "screens/BitCodec.h"
+#include "game/BitCodec.h"
 #include "shell/GameState.h"
 #include <algorithm>
 #include <climits>

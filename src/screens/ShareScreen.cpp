@@ -4,7 +4,7 @@
 #include "engine/GfxImageUpload.h"
 #include "engine/TextUtil.h"
 #include "platform/Desktop.h"
-#include "screens/BitCodec.h"
+#include "game/BitCodec.h"
 #include <filesystem>
 #include <fstream>
 #include <map>

@@ -1,5 +1,5 @@
 #include "shell/GameState.h"
-#include "screens/BitCodec.h"
+#include "game/BitCodec.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/curl/CurlHttp.h"
+#include "game/ScoreReport.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "screens/OnlineScores.h"
 #include "screens/ScoreServer.h"
@@ -151,5 +152,5 @@ TEST(CurlHttpTest, ScoreSubmissionOverTheWire) {
     const std::string report = OnlineScores::BuildReport(s, "tok");
     EXPECT_EQ(server.Targets(), (std::vector<std::string>{"/cgi/version.pl?version&prg=Kelvora",
                                                           "/cgi/version.pl?hs&prg=Kelvora&inf=" +
-                                                              OnlineScores::EncodeReport(report)}));
+                                                              ScoreReport::Encode(report)}));
 }

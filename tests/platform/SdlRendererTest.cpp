@@ -132,3 +132,19 @@ TEST(SdlRendererTest, TheClearCoversEverythingUnlessAnOpaquePictureDoes) {
     });
     EXPECT_NEAR(int((At(px, 2, 2) >> 8) & 0xFF), 0x80 + 0x30 / 2, 2);
 }
+
+TEST(SdlRendererTest, APictureDrawnAtOneOtherSizeLooksTheSameOnceItsCopyIsKept) {
+    Rig rig;
+    auto frame = [&] {
+        return rig.Frame(0x000000, [&] {
+            rig.canvas.DrawScaled(rig.image, 0, 100, 100, 7.5f, 5, 0, false, false, 255, 255, 255,
+                                  200, fxBlend);
+        });
+    };
+    rig.canvas.Antialias = true;
+    const auto first = frame(); // stretched as asked
+    std::vector<uint32_t> later;
+    for (int i = 0; i < 4; ++i) later = frame(); // from the kept copy
+    EXPECT_EQ(later, first);
+    EXPECT_NE(At(first, 110, 105), 0xFF000000u);
+}

@@ -1,6 +1,7 @@
 #include "screens/OnlineScores.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "screens/BitCodec.h"
+#include "game/BitCodec.h"
+#include "game/ScoreReport.h"
 #include "screens/ScoreServer.h"
 #include "shell/GameState.h"
 #include <filesystem>
@@ -53,8 +54,8 @@ TEST(OnlineScoresTest, ReportLayoutAndPadding) {
     const std::string report43 = BuildReport(s, "to");
     EXPECT_EQ(report43, "type=0|name=|score=12345|key=K|p=to|add=|z=00");
     EXPECT_EQ(report43.size(), 45u);
-    EXPECT_EQ(EncodeReport(report43).size(), 72u);
-    EXPECT_EQ(BitCodec::DecodeBytes(BitCodec::DecodeGroups(EncodeReport(report43))), report43);
+    EXPECT_EQ(ScoreReport::Encode(report43).size(), 72u);
+    EXPECT_EQ(BitCodec::DecodeBytes(BitCodec::DecodeGroups(ScoreReport::Encode(report43))), report43);
 
     // Names and countries go as stored, a "|" in them too.
     s.PlayerName = "A|B C";
@@ -91,7 +92,7 @@ TEST(OnlineScoresTest, SubmissionAgainstTheScriptedServer) {
             ASSERT_EQ(p.scriptedHttp.requested.size(), 2u);
             EXPECT_EQ(p.scriptedHttp.requested[1],
                       "http://scores.test:8080/cgi/version.pl?hs&prg=Kelvora&inf=" +
-                          EncodeReport(BuildReport(s, c.token)));
+                          ScoreReport::Encode(BuildReport(s, c.token)));
             EXPECT_TRUE(p.messages.shown.empty());
         } else {
             EXPECT_EQ(p.scriptedHttp.requested.size(), 1u);

@@ -1,5 +1,5 @@
 #include "screens/SettingsFile.h"
-#include "screens/BitCodec.h"
+#include "game/BitCodec.h"
 #include "screens/HighScores.h"
 #include "screens/Profiles.h"
 #include "shell/GameState.h"

@@ -1,32 +1,104 @@
 // kelvora_play: plays a whole game headless, from the intro to the high-score table, as a
 // person would, and says how it went.
 //   kelvora_play <working dir> [--seed N] [--skip SECONDS] [--shots DIR] [--frames N]
+//                [--renderer recording|software|opengl] [--draw-every N]
 // --skip ends a level by the console's "NEXT LEVEL" once its clock falls below SECONDS (the
 // working folder needs a console.ini); --shots saves a picture of every screen as it comes.
+// --renderer picks what draws: frames only recorded (the default, fastest), SDL's software
+// renderer in memory (the default with --shots), or an OpenGL renderer in a window of its own
+// (needs a display). --draw-every N hands only every Nth frame's drawing to the renderer (every
+// picture is still made when it is first used), so a slow renderer can play a whole game for its
+// memory figure. The last line says the peak resident memory.
+#include "platform/headless/RecordingRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "shell/Unit1.h"
 #include "tools/runner/GameRunner.h"
 #include "tools/runner/Playthrough.h"
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+// Hands the renderer one frame in `every`; textures are made and dropped as asked.
+class TSampledRenderer final : public platform::Renderer {
+public:
+    TSampledRenderer(std::unique_ptr<platform::Renderer> inner, int every)
+        : inner_(std::move(inner)), every_(every) {}
+    bool Start(const platform::RendererConfig& c) override { return inner_->Start(c); }
+    void Stop() override { inner_->Stop(); }
+    bool Running() const override { return inner_->Running(); }
+    bool Reset(const platform::RendererConfig& c) override { return inner_->Reset(c); }
+    void OutputSize(int& w, int& h) const override { inner_->OutputSize(w, h); }
+    platform::TextureId CreateTexture(int w, int h, const void* p, bool opaque) override {
+        return inner_->CreateTexture(w, h, p, opaque);
+    }
+    void DestroyTexture(platform::TextureId t) override { inner_->DestroyTexture(t); }
+    bool SupportsBlend(uint32_t fx) const override { return inner_->SupportsBlend(fx); }
+    void Clear(uint32_t c) override {
+        if (Drawn()) inner_->Clear(c);
+    }
+    void SetClip(const platform::DeviceRect& r) override {
+        if (Drawn()) inner_->SetClip(r);
+    }
+    void Draw(const platform::DrawBatch& b) override {
+        if (Drawn()) inner_->Draw(b);
+    }
+    platform::PresentResult Present() override {
+        const bool drawn = Drawn();
+        ++frame_;
+        return drawn ? inner_->Present() : platform::PresentResult::Ok;
+    }
+    bool ReadPixels(std::vector<uint32_t>& px, int& w, int& h) override {
+        return inner_->ReadPixels(px, w, h);
+    }
+
+private:
+    bool Drawn() const { return frame_ % every_ == 0; }
+    std::unique_ptr<platform::Renderer> inner_;
+    int every_;
+    long frame_ = 0;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: kelvora_play <working dir> [--seed N] [--skip SECONDS] "
-                             "[--shots DIR] [--frames N]\n");
+                             "[--shots DIR] [--frames N] [--renderer recording|software|opengl]\n");
         return 2;
     }
     uint64_t seed = 1;
     long maxFrames = 2'000'000;
     TPlaythroughOptions options;
     std::filesystem::path shots;
+    std::string renderer;
+    int drawEvery = 1;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (!std::strcmp(argv[i], "--skip")) options.skipBelowSeconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--shots")) shots = std::filesystem::absolute(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--frames")) maxFrames = std::atol(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--renderer")) renderer = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--draw-every")) drawEvery = std::max(1, std::atoi(argv[i + 1]));
     }
-    TGameRunner runner(argv[1], seed, !shots.empty());
+    if (renderer.empty()) renderer = shots.empty() ? "recording" : "software";
+    std::unique_ptr<platform::Renderer> drawer;
+    if (renderer == "software") drawer = platform::sdl::CreateSoftwareRenderer();
+    else if (renderer == "opengl") drawer = platform::sdl::CreateOwnWindowRenderer("opengl");
+    else if (renderer == "recording") drawer = std::make_unique<platform::headless::RecordingRenderer>();
+    if (!drawer) {
+        std::fprintf(stderr, "kelvora_play: no %s renderer here\n", renderer.c_str());
+        return 2;
+    }
+    if (auto* recording = dynamic_cast<platform::headless::RecordingRenderer*>(drawer.get()))
+        recording->keepBatches = false;
+    if (drawEvery > 1) drawer = std::make_unique<TSampledRenderer>(std::move(drawer), drawEvery);
+    TGameRunner runner(argv[1], seed, std::move(drawer));
     if (!runner.Start()) {
         std::fprintf(stderr, "kelvora_play: the game did not start in %s\n", argv[1]);
         return 1;
@@ -57,5 +129,9 @@ int main(int argc, char** argv) {
                 done ? "table reached" : play.Reason.c_str(), runner.Frame(),
                 play.LevelsWon.size(), play.LevelsSkipped.size(), play.ItemsBought,
                 play.Player.SuperBonusesUsed, play.Player.HintsUsed, s.GetScore());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident memory: %.1f MiB (%s renderer)\n", double(usage.ru_maxrss) / 1024.0,
+                renderer.c_str());
     return done ? 0 : 1;
 }

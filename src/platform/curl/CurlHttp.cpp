@@ -1,6 +1,5 @@
 #include "platform/curl/CurlHttp.h"
-#include <curl/curl.h>
-#include <mutex>
+#include "platform/curl/CurlLibrary.h"
 
 namespace platform::curl {
 
@@ -17,50 +16,44 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 } // namespace
 
-CurlHttp::CurlHttp() {
-    GlobalInit();
-    handle_ = curl_easy_init();
-}
+CurlHttp::CurlHttp() = default;
 
 CurlHttp::~CurlHttp() {
-    if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
+    if (handle_) Curl()->easy_cleanup(static_cast<CURL*>(handle_));
 }
 
 HttpResponse CurlHttp::Get(const std::string& url, const HttpTimeouts& timeouts) {
     HttpResponse response;
+    const CurlLibrary* lib = Curl();
+    if (lib && !handle_) handle_ = lib->easy_init();
     CURL* curl = static_cast<CURL*>(handle_);
     if (!curl) {
         response.error = "no HTTP client";
         return response;
     }
-    curl_easy_reset(curl);
+    lib->easy_reset(curl);
     char message[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
     // Time-outs by signal are not safe in a program with other threads (the sound system).
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kelvora");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-    const CURLcode code = curl_easy_perform(curl);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_USERAGENT, "Kelvora");
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    const CURLcode code = lib->easy_perform(curl);
     if (code != CURLE_OK) {
         response.body.clear();
-        response.error = message[0] ? message : curl_easy_strerror(code);
+        response.error = message[0] ? message : lib->easy_strerror(code);
         return response;
     }
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.ok = true;
     response.status = int(status);
     return response;

@@ -15,7 +15,7 @@ public:
     HttpResponse Get(const std::string& url, const HttpTimeouts& timeouts) override;
 
 private:
-    void* handle_ = nullptr; // CURL*
+    void* handle_ = nullptr; // CURL*, made with the first request
 };
 
 } // namespace platform::curl

@@ -1,67 +1,32 @@
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/PixelBlit.h"
+#include "platform/QuadShape.h"
+#include "platform/sdl/SdlBlend.h"
+#include "platform/sdl/SdlScaledCopies.h"
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace platform::sdl {
 namespace {
 
-SDL_BlendFactor Factor(uint32_t index, bool& ok) {
-    switch (index) {
-    case 0: return SDL_BLENDFACTOR_ZERO;
-    case 1: return SDL_BLENDFACTOR_ONE;
-    case 2: return SDL_BLENDFACTOR_SRC_COLOR;
-    case 3: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-    case 4: return SDL_BLENDFACTOR_SRC_ALPHA;
-    case 5: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
-    case 6: return SDL_BLENDFACTOR_DST_ALPHA;
-    case 7: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
-    case 8: return SDL_BLENDFACTOR_DST_COLOR;
-    case 9: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
-    default: ok = false; return SDL_BLENDFACTOR_ONE; // saturated source alpha has no SDL form
-    }
-}
-
-SDL_BlendOperation Operation(uint32_t index, bool& ok) {
-    switch (index) {
-    case 0: return SDL_BLENDOPERATION_ADD;
-    case 1: return SDL_BLENDOPERATION_REV_SUBTRACT;
-    case 2: return SDL_BLENDOPERATION_SUBTRACT;
-    case 3: return SDL_BLENDOPERATION_MINIMUM;
-    case 4: return SDL_BLENDOPERATION_MAXIMUM;
-    default: ok = false; return SDL_BLENDOPERATION_ADD;
-    }
-}
-
-// The blend code as SDL expresses it; ok is false when SDL has no exact equivalent.
-SDL_BlendMode ComposeBlend(uint32_t fx, bool& ok) {
-    ok = true;
-    if (fx == 1) return SDL_BLENDMODE_NONE;
-    if (fx == 0x0504) return SDL_BLENDMODE_BLEND;
-    const SDL_BlendFactor src = Factor(fx & 0xFF, ok);
-    const SDL_BlendFactor dst = Factor((fx >> 8) & 0xFF, ok);
-    const SDL_BlendOperation op = Operation((fx >> 16) & 0xFF, ok);
-    // Alpha keeps ordinary blending so the frame buffer stays opaque.
-    return SDL_ComposeCustomBlendMode(src, dst, op, SDL_BLENDFACTOR_ONE,
-                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-}
-
-// The nearest of SDL's built-in modes, for renderers that refuse custom ones.
-SDL_BlendMode NearestBuiltIn(uint32_t fx) {
-    const uint32_t src = fx & 0xFF, dst = (fx >> 8) & 0xFF, op = (fx >> 16) & 0xFF;
-    if (fx == 1 || (src == 1 && dst == 0)) return SDL_BLENDMODE_NONE;
-    if (op == 0 && dst == 1) return SDL_BLENDMODE_ADD;
-    if (op == 0 && ((src == 8 && dst == 0) || (src == 0 && dst == 2))) return SDL_BLENDMODE_MOD;
-    if (op == 0 && src == 8 && dst == 5) return SDL_BLENDMODE_MUL;
-    return SDL_BLENDMODE_BLEND;
-}
-
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
+
+SDL_Color ColorOf(uint32_t c) {
+    return SDL_Color{Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24)};
+}
+
+// The canvas puts texel centres on whole device pixels; SDL puts them half a pixel in.
+SDL_Vertex Convert(const Vertex& v, bool textured) {
+    const float shift = textured ? 0.5f : 0.0f;
+    return SDL_Vertex{{v.x + shift, v.y + shift}, ColorOf(v.color), {v.u, v.v}};
+}
 
 class SdlRenderer final : public Renderer {
 public:
@@ -84,15 +49,20 @@ public:
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!renderer_) return Fail("renderer");
+        SDL_RendererInfo info;
+        drawsInSoftware_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (drawsInSoftware_) scaled_.emplace(renderer_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return true;
     }
 
     void Stop() override {
+        scaled_.reset();
         for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture.texture);
         textures_.clear();
-        clearPending_ = false;
         blendSupport_.clear();
+        clearPending_ = false;
         if (renderer_) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         surface_.reset();
@@ -123,8 +93,10 @@ public:
 
     TextureId CreateTexture(int width, int height, const void* pixels, bool opaque) override {
         if (!renderer_ || width <= 0 || height <= 0) return 0;
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_STATIC, width, height);
+        // Drawing in software, the renderer reads the pixels itself (see DirectCopy).
+        SDL_Texture* texture = SDL_CreateTexture(
+            renderer_, SDL_PIXELFORMAT_ARGB8888,
+            drawsInSoftware_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
         if (!texture) return 0;
         if (pixels) SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -136,6 +108,7 @@ public:
     void DestroyTexture(TextureId id) override {
         const auto it = textures_.find(id);
         if (it == textures_.end()) return;
+        if (scaled_) scaled_->Forget(it->second.texture);
         SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
@@ -178,11 +151,8 @@ public:
             const auto it = textures_.find(batch.texture);
             if (it == textures_.end()) return;
             texture = &it->second;
-            SDL_SetTextureScaleMode(texture->texture, batch.linearFilter ? SDL_ScaleModeLinear
-                                                                         : SDL_ScaleModeNearest);
         }
         const SDL_BlendMode mode = BlendFor(batch.drawFx);
-
         vertices_.clear();
         indices_.clear();
         switch (batch.kind) {
@@ -197,12 +167,13 @@ public:
             for (int i = 0; i < batch.indexCount; ++i) AddPoint(batch.vertices[batch.indices[i]]);
             break;
         }
-        FlushGeometry(texture, mode);
+        FlushGeometry(texture, mode, batch.linearFilter);
     }
 
     PresentResult Present() override {
         if (!renderer_) return PresentResult::Failed;
         ClearNow();
+        if (scaled_) scaled_->EndFrame();
         if (software_) return PresentResult::Ok;
         // The window opens hidden; it appears with its first picture.
         if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)) SDL_ShowWindow(window_);
@@ -227,6 +198,18 @@ private:
         int width, height;
     };
 
+    bool Fail(const char* what) {
+        std::fprintf(stderr, "kelvora: cannot create the %s: %s\n", what, SDL_GetError());
+        surface_.reset();
+        return false;
+    }
+
+    SDL_BlendMode BlendFor(uint32_t fx) const {
+        bool ok = false;
+        const SDL_BlendMode mode = ComposeBlend(fx, ok);
+        return ok && SupportsBlend(fx) ? mode : NearestBuiltIn(fx);
+    }
+
     void ClearNow() {
         if (!clearPending_) return;
         clearPending_ = false;
@@ -240,21 +223,24 @@ private:
         if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
     }
 
-    // Quads come from the canvas as four corners (top-left, top-right, bottom-right,
-    // bottom-left) and the indices 0 1 2 0 2 3. One that is an upright rectangle of one colour,
-    // its texture unrotated, is copied as a rectangle: the software renderer does that several
-    // times faster than filling triangles. Everything else goes as triangles, in order.
+    // A quad that is an upright or a turned rectangle of one colour goes as a rectangle copy:
+    // the software renderer copies several times faster than it fills triangles (and fills turned
+    // triangles without smoothing anyway). Everything else goes as triangles, in order.
     void DrawTriangles(const DrawBatch& b, const Texture* texture, SDL_BlendMode mode) {
         int i = 0;
         while (i < b.indexCount) {
-            SDL_Rect dst, src;
-            SDL_RendererFlip flip = SDL_FLIP_NONE;
-            if (i + 6 <= b.indexCount && UprightQuad(b, i, texture, dst, src, flip)) {
-                const Vertex& v = b.vertices[b.indices[i]];
-                FlushGeometry(texture, mode);
-                CopyRect(texture, mode, v.color, dst, src, flip);
-                i += 6;
-                continue;
+            const uint16_t* x = b.indices + i;
+            if (i + 6 <= b.indexCount && x[3] == x[0] && x[4] == x[2]) {
+                const Vertex corners[4] = {b.vertices[x[0]], b.vertices[x[1]], b.vertices[x[2]],
+                                           b.vertices[x[5]]};
+                const QuadShape q = ClassifyQuad(corners, texture ? texture->width : 0,
+                                                 texture ? texture->height : 0);
+                if (q.kind != QuadShape::Kind::Triangles) {
+                    FlushGeometry(texture, mode, b.linearFilter);
+                    CopyQuad(texture, mode, b.linearFilter, q);
+                    i += 6;
+                    continue;
+                }
             }
             const int n = std::min(3, b.indexCount - i);
             for (int k = 0; k < n; ++k) {
@@ -265,63 +251,99 @@ private:
         }
     }
 
-    bool UprightQuad(const DrawBatch& b, int i, const Texture* texture, SDL_Rect& dst,
-                     SDL_Rect& src, SDL_RendererFlip& flip) const {
-        const uint16_t* x = b.indices + i;
-        if (x[3] != x[0] || x[4] != x[2]) return false;
-        const Vertex& a = b.vertices[x[0]];
-        const Vertex& c = b.vertices[x[2]];
-        const Vertex& p = b.vertices[x[1]];
-        const Vertex& q = b.vertices[x[5]];
-        if (a.y != p.y || p.x != c.x || c.y != q.y || q.x != a.x) return false;
-        if (a.color != p.color || a.color != c.color || a.color != q.color) return false;
-        const float shift = texture ? 0.5f : 0.0f;
-        const long left = std::lround(a.x + shift), right = std::lround(c.x + shift);
-        const long top = std::lround(a.y + shift), bottom = std::lround(c.y + shift);
-        if (right <= left || bottom <= top) return false;
-        dst = SDL_Rect{int(left), int(top), int(right - left), int(bottom - top)};
-        if (!texture) return true;
-        if (a.u != q.u || p.u != c.u || a.v != p.v || q.v != c.v) return false;
-        // The canvas ends a pattern half a texel short of its far edge.
-        const float u0 = std::min(a.u, c.u) * float(texture->width);
-        const float u1 = std::max(a.u, c.u) * float(texture->width) + 0.5f;
-        const float v0 = std::min(a.v, c.v) * float(texture->height);
-        const float v1 = std::max(a.v, c.v) * float(texture->height) + 0.5f;
-        src = SDL_Rect{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(u1 - u0)),
-                       int(std::lround(v1 - v0))};
-        if (src.w <= 0 || src.h <= 0) return false;
-        flip = SDL_RendererFlip((a.u > c.u ? SDL_FLIP_HORIZONTAL : 0) |
-                                (a.v > c.v ? SDL_FLIP_VERTICAL : 0));
-        return true;
-    }
-
-    void CopyRect(const Texture* texture, SDL_BlendMode mode, uint32_t color, const SDL_Rect& dst,
-                  const SDL_Rect& src, SDL_RendererFlip flip) {
-        const SDL_Color c = ColorOf(color);
+    void CopyQuad(const Texture* texture, SDL_BlendMode mode, bool linear, const QuadShape& q) {
+        const SDL_Color c = ColorOf(q.color);
         // An opaque picture drawn with plain blending and full alpha changes nothing it would
         // not change by a copy.
         if (texture && texture->opaque && mode == SDL_BLENDMODE_BLEND && c.a == 0xFF)
             mode = SDL_BLENDMODE_NONE;
-        const bool full = dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= config_.width &&
-                          dst.y + dst.h >= config_.height && !SDL_RenderIsClipEnabled(renderer_);
-        if (clearPending_ && full && mode == SDL_BLENDMODE_NONE &&
+        const bool upright = q.kind == QuadShape::Kind::Upright;
+        const bool wholeScreen = upright && q.left <= 0 && q.top <= 0 &&
+                                 q.left + q.width >= config_.width &&
+                                 q.top + q.height >= config_.height &&
+                                 !SDL_RenderIsClipEnabled(renderer_);
+        if (clearPending_ && wholeScreen && mode == SDL_BLENDMODE_NONE &&
             (!texture || texture->opaque))
             clearPending_ = false;
         ClearNow();
+        const SDL_Rect dst{q.left, q.top, q.width, q.height};
         if (!texture) {
             SDL_SetRenderDrawBlendMode(renderer_, mode);
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             SDL_RenderFillRect(renderer_, &dst);
             return;
         }
-        SDL_SetTextureBlendMode(texture->texture, mode);
-        SDL_SetTextureColorMod(texture->texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture->texture, c.a);
-        if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, texture->texture, &src, &dst);
-        else SDL_RenderCopyEx(renderer_, texture->texture, &src, &dst, 0, nullptr, flip);
+        SDL_Texture* t = texture->texture;
+        SDL_Rect src{q.srcX, q.srcY, q.srcWidth, q.srcHeight};
+        if (upright && scaled_ && (q.width != q.srcWidth || q.height != q.srcHeight)) {
+            if (SDL_Texture* copy = scaled_->Find(t, src, q.width, q.height, linear)) {
+                t = copy;
+                src = SDL_Rect{0, 0, q.width, q.height};
+            }
+        }
+        if (upright && !q.flipX && !q.flipY && DirectCopy(t, mode, q.color, src, dst)) return;
+        SDL_SetTextureBlendMode(t, mode);
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        // Turned pictures were never smoothed by the software renderer, which smooths a turned
+        // copy ten times slower; the accelerated one smooths both alike.
+        SDL_SetTextureScaleMode(t, linear && (upright || !drawsInSoftware_) ? SDL_ScaleModeLinear
+                                                                           : SDL_ScaleModeNearest);
+        const auto flip = SDL_RendererFlip((q.flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                           (q.flipY ? SDL_FLIP_VERTICAL : 0));
+        if (upright) {
+            if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, t, &src, &dst);
+            else SDL_RenderCopyEx(renderer_, t, &src, &dst, 0, nullptr, flip);
+            return;
+        }
+        const SDL_FRect turned{q.centerX - q.turnedWidth / 2, q.centerY - q.turnedHeight / 2,
+                               q.turnedWidth, q.turnedHeight};
+        SDL_RenderCopyExF(renderer_, t, &src, &turned, q.degrees, nullptr, flip);
     }
 
-    void FlushGeometry(const Texture* texture, SDL_BlendMode mode) {
+    // SDL's software renderer blends tinted or half-transparent pixels in slow general loops;
+    // unstretched copies in the usual modes go through the renderer's own instead, straight into
+    // the surface SDL draws on.
+    bool DirectCopy(SDL_Texture* texture, SDL_BlendMode mode, uint32_t color, const SDL_Rect& src,
+                    const SDL_Rect& dst) {
+        if (!drawsInSoftware_ || src.w != dst.w || src.h != dst.h) return false;
+        BlitMode blit;
+        switch (mode) {
+        case SDL_BLENDMODE_NONE: blit = BlitMode::Copy; break;
+        case SDL_BLENDMODE_BLEND: blit = BlitMode::Blend; break;
+        case SDL_BLENDMODE_ADD: blit = BlitMode::Add; break;
+        default: return false;
+        }
+        SDL_Surface* target = software_ ? surface_.get() : SDL_GetWindowSurface(window_);
+        if (!target || SDL_GetRenderTarget(renderer_) ||
+            (target->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+             target->format->format != SDL_PIXELFORMAT_RGB888))
+            return false;
+        SDL_Rect area = dst;
+        const SDL_Rect bounds{0, 0, target->w, target->h};
+        if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+        if (SDL_RenderIsClipEnabled(renderer_)) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(renderer_, &clip);
+            if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+        SDL_RenderFlush(renderer_); // what SDL has queued lands first
+        const auto* from = static_cast<const uint8_t*>(pixels) +
+                           ptrdiff_t(src.y + area.y - dst.y) * pitch +
+                           ptrdiff_t(src.x + area.x - dst.x) * 4;
+        auto* to = static_cast<uint32_t*>(target->pixels) +
+                   ptrdiff_t(area.y) * (target->pitch / 4) + area.x;
+        // The canvas's colours are 0xAARRGGBB already.
+        BlitRect(BlitTarget{to, target->pitch / 4}, BlitSource{from, pitch}, area.w, area.h, color,
+                 blit);
+        SDL_UnlockTexture(texture);
+        return true;
+    }
+
+    void FlushGeometry(const Texture* texture, SDL_BlendMode mode, bool linear) {
         if (indices_.empty()) return;
         ClearNow();
         SDL_Texture* t = texture ? texture->texture : nullptr;
@@ -329,6 +351,7 @@ private:
             SDL_SetTextureBlendMode(t, mode);
             SDL_SetTextureColorMod(t, 0xFF, 0xFF, 0xFF);
             SDL_SetTextureAlphaMod(t, 0xFF);
+            SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, mode);
         }
@@ -336,28 +359,6 @@ private:
                            int(indices_.size()));
         vertices_.clear();
         indices_.clear();
-    }
-
-    bool Fail(const char* what) {
-        std::fprintf(stderr, "kelvora: cannot create the %s: %s\n", what, SDL_GetError());
-        surface_.reset();
-        return false;
-    }
-
-    SDL_BlendMode BlendFor(uint32_t fx) const {
-        bool ok = false;
-        const SDL_BlendMode mode = ComposeBlend(fx, ok);
-        return ok && SupportsBlend(fx) ? mode : NearestBuiltIn(fx);
-    }
-
-    static SDL_Color ColorOf(uint32_t c) {
-        return SDL_Color{Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24)};
-    }
-
-    // The canvas puts texel centres on whole device pixels; SDL puts them half a pixel in.
-    static SDL_Vertex Convert(const Vertex& v, bool textured) {
-        const float shift = textured ? 0.5f : 0.0f;
-        return SDL_Vertex{{v.x + shift, v.y + shift}, ColorOf(v.color), {v.u, v.v}};
     }
 
     void AddQuad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
@@ -393,11 +394,13 @@ private:
     }
 
     SDL_Window* window_;
-    bool software_;
+    bool software_;          // drawing into memory, for pictures of the screen
+    bool drawsInSoftware_ = false; // SDL's software renderer, in memory or in the window
     RendererConfig config_;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
     std::map<TextureId, Texture> textures_;
+    std::optional<ScaledCopies> scaled_;
     bool clearPending_ = false;
     uint32_t clearColor_ = 0;
     mutable std::map<uint32_t, bool> blendSupport_;
@@ -414,6 +417,60 @@ std::unique_ptr<Renderer> CreateWindowRenderer(SDL_Window* window) {
 
 std::unique_ptr<Renderer> CreateSoftwareRenderer() {
     return std::make_unique<SdlRenderer>(nullptr, true);
+}
+
+namespace {
+
+// Owns the window it draws in; the renderer goes first.
+class OwnWindowRenderer final : public Renderer {
+public:
+    OwnWindowRenderer(SDL_Window* window) : window_(window), inner_(window, false) {}
+    ~OwnWindowRenderer() override {
+        inner_.Stop();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool Start(const RendererConfig& c) override { return inner_.Start(c); }
+    void Stop() override { inner_.Stop(); }
+    bool Running() const override { return inner_.Running(); }
+    bool Reset(const RendererConfig& c) override { return inner_.Reset(c); }
+    void OutputSize(int& w, int& h) const override { inner_.OutputSize(w, h); }
+    TextureId CreateTexture(int w, int h, const void* p, bool opaque) override {
+        return inner_.CreateTexture(w, h, p, opaque);
+    }
+    void DestroyTexture(TextureId t) override { inner_.DestroyTexture(t); }
+    bool SupportsBlend(uint32_t fx) const override { return inner_.SupportsBlend(fx); }
+    void Clear(uint32_t c) override { inner_.Clear(c); }
+    void SetClip(const DeviceRect& r) override { inner_.SetClip(r); }
+    void Draw(const DrawBatch& b) override { inner_.Draw(b); }
+    PresentResult Present() override {
+        // Nobody else takes the window's events; an unread queue would only grow.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return inner_.Present();
+    }
+    bool ReadPixels(std::vector<uint32_t>& px, int& w, int& h) override {
+        return inner_.ReadPixels(px, w, h);
+    }
+
+private:
+    SDL_Window* window_;
+    SdlRenderer inner_;
+};
+
+} // namespace
+
+std::unique_ptr<Renderer> CreateOwnWindowRenderer(const char* driver) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window = SDL_CreateWindow("Kelvora", SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, 800, 600, SDL_WINDOW_HIDDEN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<OwnWindowRenderer>(window);
 }
 
 } // namespace platform::sdl

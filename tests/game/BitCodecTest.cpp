@@ -1,4 +1,4 @@
-#include "screens/BitCodec.h"
+#include "game/BitCodec.h"
 #include <climits>
 #include <gtest/gtest.h>
 
