@@ -17,17 +17,15 @@ constexpr float kAnimSpeed = 400;
 constexpr int kChipPatterns = 8;
 constexpr int kStopPattern = 1;
 
-// The pointer as the chips see it: the plain pointer's picture hangs 20 pixels up and left
-// of the spot the board tests.
+// The pointer as the chips see it: the spot the player points at (the arrow's tip, or the
+// middle of a carried item), the same spot the hover square and the items aim at.
 struct TPointer {
     float x = -1000, y = -1000;
     bool plain = true;
 };
 TPointer PointerOf(const TGameWorld& world) {
     if (!world.Cursor) return {};
-    const bool plain = world.Cursor->ShowsPointer();
-    const float offset = plain ? 20.0f : 0.0f;
-    return {world.Cursor->X + offset, world.Cursor->Y + offset, plain};
+    return {world.Cursor->HotX, world.Cursor->HotY, world.Cursor->ShowsPointer()};
 }
 
 // The burst each super-bonus item leaves on the chips it takes.

@@ -38,19 +38,29 @@ void TGfxTimer::Idle() {
     if (elapsed_ < 0) elapsed_ = 0;
 
     if (!Enabled) {
+        scheduled_ = false;
         clock_.Sleep(5);
         return;
     }
 
+    // Frames are due on a fixed grid of frame lengths. Sleeps come in whole milliseconds and
+    // end early by the fraction; timing each sleep from the pass alone would lose that fraction
+    // every frame and run fast, while aiming at the grid carries it over to the next frame.
+    // More than a frame behind (a stall), the grid starts again from now instead of rushing
+    // frames out to catch up.
+    if (!scheduled_) due_ = now - elapsed_ + frameLength_;
+    scheduled_ = true;
+    if (now - due_ > frameLength_) due_ = now;
     int64_t slept = 0;
-    if (elapsed_ < frameLength_) {
-        const auto sleepMs = uint32_t((frameLength_ - elapsed_) / kOne);
+    if (now < due_) {
+        const auto sleepMs = uint32_t((due_ - now) / kOne);
         if (sleepMs > 0) clock_.Sleep(sleepMs);
         // The sleep is taken as asked, not measured again: the next pass's elapsed time
-        // starts after it, so the cap holds and the frame-rate window counts it once.
+        // starts after it, so the frame-rate window counts it once.
         slept = int64_t(sleepMs) * kOne;
         last_ += slept;
     }
+    due_ += frameLength_;
 
     // Compare before dividing: a stall of hours would overflow elapsed * 2^20.
     delta_ = elapsed_ >= 32 * tickLength_ ? 32 * kOne : elapsed_ * kOne / tickLength_;
@@ -61,7 +71,9 @@ void TGfxTimer::Idle() {
     const int64_t passLength = elapsed_ + slept;
     const int64_t window = passLength > 0 ? (1000 * kOne) / passLength : 4;
     if (ratePasses_ >= window && rateAccumulator_ > 0) {
-        frameRate_ = int(ratePasses_ * 1000 * kOne / rateAccumulator_);
+        // To the nearest frame: passes of 9 and 10 ms averaging 10 ms are 100 a second.
+        frameRate_ =
+            int((ratePasses_ * 1000 * kOne + rateAccumulator_ / 2) / rateAccumulator_);
         rateAccumulator_ = 0;
         ratePasses_ = 0;
     }

@@ -48,6 +48,8 @@ private:
     bool highPrecision_ = false;
     uint64_t frequency_ = 0;
     int64_t last_ = 0;
+    int64_t due_ = 0; // when the next frame is due, once scheduled
+    bool scheduled_ = false;
     int64_t elapsed_ = 0;
     int64_t delta_ = 0;
     int64_t rateAccumulator_ = 0;

@@ -564,6 +564,7 @@ TGuiControl* TGuiTaskbar::HitTest(TGuiPoint p) {
 void TGuiTaskbar::ForgetControl(TGuiControl* control) {
     if (underMouse_ == control) underMouse_ = nullptr;
     if (capture_ == control) capture_ = nullptr;
+    if (released_ == control) released_ = nullptr;
     if (target_ == control) target_ = nullptr;
     if (receiver_ == control) receiver_ = nullptr;
 }
@@ -576,9 +577,12 @@ void TGuiTaskbar::RouteMouse(TGuiPoint p, int event, int button, TGuiShift shift
     receiver_ = capture_ ? capture_ : target_;
 
     if (event == meDown) {
+        if (buttons_ == 0) released_ = nullptr;
         if (target_) {
             if (buttons_ == 0) {
-                target_->SetFocus();
+                // A disabled control keeps the capture (so the release is not taken for a
+                // click elsewhere) but not the focus: typing goes on where it went.
+                if (target_->Enabled()) target_->SetFocus();
                 capture_ = target_;
             }
             if (dynamic_cast<TGuiForm*>(capture_)) capture_->SetFocus();
@@ -587,7 +591,15 @@ void TGuiTaskbar::RouteMouse(TGuiPoint p, int event, int button, TGuiShift shift
     } else if (event == meUp) {
         // A release whose press never reached us (it began outside the window) counts nothing.
         buttons_ = std::max(0, buttons_ - 1);
-        if (buttons_ == 0) capture_ = nullptr;
+        if (buttons_ == 0) {
+            released_ = capture_;
+            capture_ = nullptr;
+        }
+    } else if (event == meClick || event == meDblClick) {
+        // A click is the press and the release on one control, as on every desktop: it goes
+        // to the control that held the capture, and only when the point is still over it.
+        receiver_ = capture_ ? capture_ : released_;
+        if (receiver_ != target_) receiver_ = nullptr;
     }
 
     const bool free = buttons_ == 0;

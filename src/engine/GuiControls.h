@@ -317,6 +317,7 @@ private:
     TGuiShift lastShift_ = 0;
     TGuiControl* underMouse_ = nullptr;
     TGuiControl* capture_ = nullptr;
+    TGuiControl* released_ = nullptr; // the capture holder of the last release, for its click
     int buttons_ = 0;
     // The two controls of the event being routed, cleared when a handler frees them.
     TGuiControl* target_ = nullptr;

@@ -41,19 +41,20 @@ void tbonus_helper::Move(float Delta) {
 
     const TCursor* cursor = world_.Cursor;
     if (!cursor) return;
-    const float px = cursor->X, py = cursor->Y;
+    // The spot pointed at, for the plain pointer and a carried item alike: the square shown
+    // is the chip a press takes.
+    const float px = cursor->HotX, py = cursor->HotY;
     if (!(s.BoardOriginX < px && px < s.BoardOriginX + 512 && s.BoardOriginY < py &&
           py < s.BoardOriginY + 512))
         return;
 
     const std::string& image = cursor->ImageName;
+    const TCell aimed = CellUnder(s, px, py);
+    if (!OnBoard(aimed)) return;
     if (SameText(image, "cursor")) {
-        const TCell under = CellUnder(s, px, py);
-        if (OnBoard(under)) Show(under.c, under.r);
+        Show(aimed.c, aimed.r);
         return;
     }
-    const TCell aimed = CellUnder(s, double(px) + 20, double(py) + 20);
-    if (!OnBoard(aimed)) return;
     const int colour = s.ColourGrid[aimed.c][aimed.r];
     if (SameText(image, "itemz1")) {
         for (int c = 1; c <= BoardSize; ++c)

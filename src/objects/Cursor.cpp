@@ -21,11 +21,11 @@ void TCursor::Move(float Delta) {
     window_.GetMousePosition(mx, my);
     const float sx = device_.ScaleX() > 0 ? device_.ScaleX() : 1.0f;
     const float sy = device_.ScaleY() > 0 ? device_.ScaleY() : 1.0f;
-    if (ShowsPointer()) {
-        X = float(mx) / sx;
-        Y = float(my) / sy;
-    } else {
-        X = float(mx - 20) / sx;
-        Y = float(my - 20) / sy;
-    }
+    HotX = float(mx) / sx;
+    HotY = float(my) / sy;
+    // A carried item hangs 20 logical pixels up and left, so that its point (20, 20) is drawn
+    // under the mouse at every screen size.
+    const float offset = ShowsPointer() ? 0.0f : 20.0f;
+    X = HotX - offset;
+    Y = HotY - offset;
 }

@@ -52,18 +52,21 @@ t3coin_bonus::t3coin_bonus(TGameWorld& world, float x, float y)
 void t3coin_bonus::Move(float Delta) {
     if (IsDead) return;
     Effect.MoveTo(X, Y);
+    // The bolt ends once it has passed the last centre, but never in the tick that marks
+    // that centre: the chips take their marked cells during the ticks the bolt still runs,
+    // and a chip that never saw its mark would stay under the refill (a chip too many).
+    const bool lastMarked = Reached >= 120;
     Progress += State.SpeedFactor;
+    if (Progress > 120 && lastMarked) {
+        Dead();
+        return;
+    }
     // Below 70 frames a second the progress advances more than one point per tick and its
-    // rounding can step over a centre: every centre passed since the last tick is marked,
-    // the last cell's too when the bolt ends by stepping past it.
+    // rounding can step over a centre: every centre passed since the last tick is marked.
     const int n = int(std::lround(std::min(Progress, 120.0)));
     for (int m = Reached + 1; m <= n; ++m)
         if (m % 24 == 0) MarkCell(State, CellUnder(State, Path[m][0], Path[m][1]));
     Reached = std::max(Reached, n);
-    if (Progress > 120) {
-        Dead();
-        return;
-    }
     if (n % 24 <= State.SpeedFactor) World.PlayEffect("lightning");
     X = float(Path[n][0]);
     Y = float(Path[n][1]);

@@ -101,10 +101,15 @@ void KeepAllCells(TGameState& s) {
 }
 
 void AimPoint(const TGameWorld& world, float chipX, float chipY, double& x, double& y) {
-    const float baseX = world.Cursor ? world.Cursor->X : chipX;
-    const float baseY = world.Cursor ? world.Cursor->Y : chipY;
-    x = double(baseX) + 20;
-    y = double(baseY) + 20;
+    if (world.Cursor) {
+        // Read when the item goes off, after the pointer has dropped it: the spot pointed at
+        // does not depend on the image.
+        x = world.Cursor->HotX;
+        y = world.Cursor->HotY;
+        return;
+    }
+    x = double(chipX) + 20;
+    y = double(chipY) + 20;
 }
 
 TCell AimedCell(const TGameWorld& world, float chipX, float chipY) {

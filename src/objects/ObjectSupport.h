@@ -61,8 +61,8 @@ TCell ClampToBoard(TCell cell);
 // Marks the cell for clearing (MatchMask 0); cells off the board are ignored.
 void MarkCell(TGameState& s, TCell cell);
 void KeepAllCells(TGameState& s);
-// The cursor's aim point: 20 pixels into the carried item's picture. Without a cursor, the
-// same point of the chip at (chipX, chipY).
+// The cursor's aim point: the spot pointed at, 20 pixels into the carried item's picture.
+// Without a cursor, the same point of the chip at (chipX, chipY).
 void AimPoint(const TGameWorld& world, float chipX, float chipY, double& x, double& y);
 // The cell under the aim point, kept on the board: a click on the far right or bottom edge
 // of a chip would otherwise aim one cell past the board.

@@ -5,16 +5,12 @@
 #include "objects/ObjectSupport.h"
 #include "sound/SoundSystem.h"
 
-namespace {
-
-struct TPoint {
-    int x, y;
-};
-// The lenses and tubes of the hall that catch the light.
-constexpr TPoint kTitleSparkles[7] = {{516, 227}, {516, 284}, {516, 339}, {516, 394},
-                                      {516, 451}, {516, 507}, {358, 156}};
-
-} // namespace
+const std::array<Ttitledoctor::TSpot, 7>& Ttitledoctor::SparkleSpots() {
+    // The lenses of the tube beside the menu board, and the microscope's eyepiece.
+    static constexpr std::array<TSpot, 7> spots = {
+        {{516, 227}, {516, 284}, {516, 339}, {516, 394}, {516, 451}, {516, 507}, {358, 156}}};
+    return spots;
+}
 
 Ttitledoctor::Ttitledoctor(const TGameWorld& world, float x, float y)
     : TSprite(world.Engine), world_(world) {
@@ -36,7 +32,7 @@ void Ttitledoctor::Move(float Delta) {
     TGameState& s = *world_.State;
     if (s.ScreenState == 4 && s.PulseCounter == 0) {
         s.PulseCounter = -1;
-        const TPoint p = kTitleSparkles[RandomInt(world_, 7)];
+        const TSpot p = SparkleSpots()[size_t(RandomInt(world_, 7))];
         StartEffect(world_, "Exampel.pss", p.x, p.y);
     }
     face_.Blink(s.SpeedFactor);

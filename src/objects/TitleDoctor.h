@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/GfxSprite.h"
 #include "objects/DoctorFace.h"
+#include <array>
 
 struct TGameWorld;
 class tvetki;
@@ -15,6 +16,12 @@ class Ttitledoctor : public TSprite {
 public:
     Ttitledoctor(const TGameWorld& world, float x, float y);
     void Move(float Delta) override;
+
+    struct TSpot {
+        int x, y;
+    };
+    // Where the hall's lenses catch the light, one chosen at random on each sparkle.
+    static const std::array<TSpot, 7>& SparkleSpots();
 
     const TDoctorFace& Face() const { return face_; }
     TSprite* Backdrop() const { return backdrop_; }

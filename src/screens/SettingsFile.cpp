@@ -128,11 +128,12 @@ std::string SettingsText(const TGameState& s) {
     return out;
 }
 
-bool SaveSettings(TGameState& s, const std::string& path, const TByteSink& sink) {
+bool SaveSettings(TGameState& s, const std::string& path, const TByteSink& sink,
+                  std::string* reason) {
     const std::string text = SettingsText(s);
     s.Country = StripPercent(s.Country);
     s.PlayerName = StripPercent(s.PlayerName);
-    return ReplaceFile(path, text, sink);
+    return ReplaceFile(path, text, sink, reason);
 }
 
 bool ParseSettings(std::string_view text, TGameState& s) {

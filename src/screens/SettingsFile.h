@@ -22,10 +22,10 @@ inline constexpr int MaxKeyBindings = 21;
 std::string SettingsText(const TGameState& s);
 
 // Replaces the file safely (see ReplaceFile); false when it could not be written, the old file
-// then being untouched. As the file has always done, a country or player name ending in "%"
-// loses those characters, in the file and in the state.
+// then being untouched and `reason` (when given) saying why. As the file has always done, a
+// country or player name ending in "%" loses those characters, in the file and in the state.
 bool SaveSettings(TGameState& s, const std::string& path = SettingsFileName,
-                  const TByteSink& sink = {});
+                  const TByteSink& sink = {}, std::string* reason = nullptr);
 
 // Reads a settings text into the state, item by item in the order written. Whatever cannot be
 // read keeps its current value: a missing line, a number that does not decode or is out of

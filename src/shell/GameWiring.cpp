@@ -27,6 +27,7 @@
 #include "shell/Unit1.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 constexpr int kEsc = 27, kEnter = 13;
@@ -97,7 +98,20 @@ void TForm1::WireScreens() {
         LoadSettings(Game);
         SyncPlayerName(Game);
     };
-    Hooks.SaveSettings = [this] { SaveSettings(Game); };
+    Hooks.SaveSettings = [this] {
+        // What the display really is, whatever path changed it.
+        Game.FullScreen = Device.Windowed() ? 0 : 1;
+        Game.Antialias = MyCanvas.Antialias ? 1 : 0;
+        std::string reason;
+        if (SaveSettings(Game, SettingsFileName, {}, &reason)) return;
+        // The game goes on with the settings it has; the old file is still whole.
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::absolute(SettingsFileName, ec);
+        Platform.messageBox().ShowError(
+            "Kelvora", "The settings could not be saved to \"" +
+                           (ec ? std::string(SettingsFileName) : file.string()) + "\": " +
+                           reason + ".\nThe settings saved before are kept.");
+    };
     Hooks.OfferScore = [this] {
         return InsertHighScore(Game, Game.Difficulty, Game.PlayerName, Game.GetScore());
     };
@@ -131,10 +145,9 @@ void TForm1::WireScreens() {
     Hooks.ScoreCountTick = [this] {
         const int score = Game.GetScore();
         const bool finished = StateTicks > 40 ? CountUp("yourscore", score) : score == 0;
-        if (StateTicks > 100 && finished) {
-            ShowForm("b_yourscore_next");
-            if (Released(kEnter)) Click("b_yourscore_next");
-        }
+        if (StateTicks > 100 && finished) ShowForm("b_yourscore_next");
+        // Return need not wait for a long count-up to end.
+        if (StateTicks > 100 && Released(kEnter)) Click("b_yourscore_next");
         if (StateTicks < score + 120) ++StateTicks;
     };
 

@@ -75,10 +75,11 @@ void TForm1::UpdateSoundControls() {
 }
 
 void TForm1::UpdateGraphicsControls() {
-    if (!Game.DisplayModes.empty()) {
-        const int i = std::clamp(Game.DisplayModeIndex, 0, int(Game.DisplayModes.size()) - 1);
-        SetLabel("resolution", Game.DisplayModes[size_t(i)].text);
-    }
+    const auto& modes = Game.DisplayModes;
+    if (Game.DisplayModeIndex >= 0 && Game.DisplayModeIndex < int(modes.size()))
+        SetLabel("resolution", modes[size_t(Game.DisplayModeIndex)].text);
+    else
+        SetLabel("resolution", std::to_string(Device.Width()) + "x" + std::to_string(Device.Height()));
     auto frames = [this](const char* name, bool on) {
         const int f = on ? 0 : 1;
         SetFrames(Control(name), f, f, f);
@@ -147,7 +148,10 @@ void TForm1::BindButtons() {
     OnButton("b_mainmenu_help", [this, check] { check(), Go(4, 7); });
     OnButton("b_mainmenu_exit", [this, check] { check(), Go(4, 11); });
     OnButton("b_mainmenu_presshere", [this, check] { check(), Go(4, 20); });
-    OnButton("b_mainmenu_logo", [this] { Platform.shell().Open("play.url"); });
+    // The same link reader as the exit screen's: the shortcut's address, if the file is there.
+    OnButton("b_mainmenu_logo", [this] {
+        if (Hooks.OpenExitLink) Hooks.OpenExitLink();
+    });
 
     // Quit.
     OnButton("b_exit_yes", [this] {
@@ -197,7 +201,14 @@ void TForm1::BindButtons() {
 
     // Graphics: the toggles act at once, the resolution on leaving.
     OnButton("b_graphics_back", [this, check] {
-        if (!ApplyDisplaySettings()) return;
+        // Only a size the player chose is applied: anything else would resize or move the
+        // window for nothing (the toggles have acted already).
+        const auto& modes = Game.DisplayModes;
+        const int i = Game.DisplayModeIndex;
+        const bool resize = i >= 0 && i < int(modes.size()) &&
+                            (modes[size_t(i)].Width() != Device.Width() ||
+                             modes[size_t(i)].Height() != Device.Height());
+        if (resize && !ApplyDisplaySettings()) return;
         check();
         Go(27, 8);
     });
@@ -223,7 +234,11 @@ void TForm1::BindButtons() {
         check();
         const int n = int(Game.DisplayModes.size());
         if (n == 0) return;
-        Game.DisplayModeIndex = ((Game.DisplayModeIndex + step) % n + n) % n;
+        // From a size the list does not hold, next starts at the first, previous at the last.
+        const int from = Game.DisplayModeIndex >= 0 && Game.DisplayModeIndex < n
+                             ? Game.DisplayModeIndex
+                             : (step > 0 ? -1 : n);
+        Game.DisplayModeIndex = ((from + step) % n + n) % n;
         SetLabel("resolution", Game.DisplayModes[size_t(Game.DisplayModeIndex)].text);
     };
     OnButton("b_graphics_resolution_prev", [resolution] { resolution(-1); });

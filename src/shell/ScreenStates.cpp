@@ -190,6 +190,11 @@ void TForm1::DefineMenuStates() {
                         [this] { HideForm("scr_sound"); }});
     States.Define(27, H{[this] {
                             ShowForm("scr_graphics");
+                            // The page starts from the size in use (-1 when the display does
+                            // not list it), so leaving it unchanged changes nothing.
+                            Game.DisplayModeIndex = FindDisplayMode(
+                                Game.DisplayModes, std::to_string(Device.Width()) + "x" +
+                                                       std::to_string(Device.Height()));
                             UpdateGraphicsControls();
                         },
                         [this] {
@@ -455,6 +460,8 @@ void TForm1::PlayTick() {
     const std::string image = CursorImage();
     if (!SameText(image, "cursor") && (Released(kEsc) || Game.RightButtonHeld)) {
         Game.RightButtonHeld = 0;
+        // The press that gave the item back is used up: held on, it must not pick a chip.
+        Game.MouseHeld = 0;
         for (int n = 1; n <= 8; ++n)
             if (SameText(image, "itemz" + std::to_string(n))) ++Game.SuperBonusCount[size_t(n)];
         ResetCursor();

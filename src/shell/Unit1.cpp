@@ -60,6 +60,8 @@ TForm1::TForm1(platform::Platform& platform, platform::Renderer& renderer, platf
         Game.RightButtonHeld = 0;
     };
     GuiBase = std::make_unique<TGuiBase>(&GuiOwner);
+    // The device's scale turns window pixels into the logical ones the controls sit at.
+    GuiBase->SetPublisher(&Device);
     GuiBase->SetCanvas(&MyCanvas);
     GuiBase->SetImages(&Images);
     GuiBase->SetFonts(&Fonts);

@@ -3,7 +3,7 @@
 #include <functional>
 
 // An interval timer fired from the main loop, like a window-message timer: a late loop
-// gets one tick, never a burst of catch-up ticks.
+// gets one tick, never a burst of catch-up ticks, and the ticks keep the interval on average.
 class TTimer {
 public:
     uint32_t Interval = 1000; // milliseconds

@@ -100,11 +100,10 @@ struct BoardRig {
         return done() ? limit : -1;
     }
 
-    // The mouse over the middle of a cell (the board tests the plain pointer 20 pixels below
-    // and right of the cursor's corner); the cursor follows in the next frame.
+    // The mouse over the middle of a cell; the cursor follows in the next frame.
     void PointAt(int c, int r) {
-        window.mouseX = int(CellX(state, c)) + 12;
-        window.mouseY = int(CellY(state, r)) + 12;
+        window.mouseX = int(CellX(state, c)) + 32;
+        window.mouseY = int(CellY(state, r)) + 32;
         Frame();
     }
     // A press as the window reports it, then the frame that reads it.

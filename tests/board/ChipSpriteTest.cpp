@@ -270,6 +270,39 @@ TEST(ChipSpriteTest, AnArmedItemIsPlacedWithTheLeftButtonOnly) {
     }
 }
 
+// The arrow's tip is where the player points: the chip under it reacts, wherever in the chip
+// the tip lies, with the plain pointer and with an armed item alike.
+TEST(ChipSpriteTest, TheArrowsTipPicksTheChipUnderIt) {
+    const std::pair<int, int> spots[] = {{2, 2}, {32, 32}, {50, 50}, {62, 8}, {8, 62}, {62, 62}};
+    for (const char* pointer : {"cursor", "itemz8"}) {
+        for (const auto& [dx, dy] : spots) {
+            SCOPED_TRACE(std::string(pointer) + " at +" + std::to_string(dx) + ",+" +
+                         std::to_string(dy));
+            BoardRig rig;
+            rig.Board(kNoMoveBoard, false);
+            rig.cursor->SetImageName(pointer);
+            rig.window.mouseX = int(CellX(rig.state, 4)) + dx;
+            rig.window.mouseY = int(CellY(rig.state, 4)) + dy;
+            rig.Frame();
+            rig.Frame();
+            if (std::string(pointer) == "cursor") {
+                EXPECT_TRUE(rig.ChipAt(4, 4)->DoAnimate) << "the chip under the tip stirs";
+                EXPECT_FALSE(rig.ChipAt(5, 5)->DoAnimate);
+            }
+            rig.state.MouseHeld = 1;
+            rig.Frame();
+            if (std::string(pointer) == "cursor") {
+                EXPECT_EQ(rig.state.SelX1, CellX(rig.state, 4));
+                EXPECT_EQ(rig.state.SelY1, CellY(rig.state, 4));
+            } else {
+                EXPECT_EQ(rig.hooks.superBonuses,
+                          (std::vector<RecordingHooks::TPlaced>{
+                              {8, CellX(rig.state, 4), CellY(rig.state, 4)}}));
+            }
+        }
+    }
+}
+
 TEST(ChipSpriteTest, ASuperBonusTakesTheMarkedChipsWithTheirBonusObjects) {
     BoardRig rig;
     rig.Board(kNoMoveBoard, false);

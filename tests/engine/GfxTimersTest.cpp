@@ -99,3 +99,41 @@ TEST(GfxTimerTest, FrameRateMatchesTheRealPassRate) {
             << "maxFps " << c.maxFps << " work " << c.workMs << " high " << c.highPrecision;
     }
 }
+
+// Sleeps come in whole milliseconds and a pass's own work rarely does: the cap must still hold
+// the rate at MaxFPS over time, not at 1000 / (whole milliseconds slept + work).
+TEST(GfxTimerTest, HoldsTheCapWhenPassesTakeFractionsOfAMillisecond) {
+    for (const double workMs : {0.3, 1.3, 2.7, 4.5, 9.6}) {
+        FakeClock clock;
+        TGfxTimer timer(clock);
+        timer.SetMaxFPS(100);
+        timer.Enabled = true;
+        int frames = 0;
+        timer.OnTimer = [&] { ++frames; };
+        const uint64_t start = clock.TickCount();
+        while (clock.TickCount() - start < 10000) {
+            clock.AdvanceMs(workMs);
+            timer.Idle();
+        }
+        EXPECT_NEAR(frames, 1000, 2) << "work " << workMs << " ms";
+        EXPECT_EQ(timer.FrameRate(), 100) << "work " << workMs << " ms";
+    }
+}
+
+TEST(GfxTimerTest, AfterAStallTheCapDoesNotRaceToCatchUp) {
+    TimerRig rig;
+    for (int pass = 0; pass < 50; ++pass) {
+        rig.clock.AdvanceMs(1.3);
+        rig.timer.Idle();
+    }
+    rig.clock.AdvanceMs(500); // a stall
+    rig.timer.Idle();
+    rig.clock.sleeps.clear();
+    for (int pass = 0; pass < 10; ++pass) {
+        rig.clock.AdvanceMs(1.3);
+        rig.timer.Idle();
+    }
+    uint32_t slept = 0;
+    for (uint32_t ms : rig.clock.sleeps) slept += ms;
+    EXPECT_GE(slept, 80u) << "the frames after a stall are paced again, not rushed";
+}

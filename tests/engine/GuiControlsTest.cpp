@@ -435,6 +435,57 @@ TEST(GuiControlsTest, ClicksNeedAVisibleChainAnEnabledControlAndThePointInside) 
     EXPECT_EQ(Join(log), "button:click") << "the click outside calls no OnClick";
 }
 
+// A click belongs to the control that held the capture from the press to the release, and
+// only when the release is still over it.
+TEST(GuiControlsTest, AClickNeedsThePressAndTheReleaseOnTheSameControl) {
+    struct Case {
+        const char* what;
+        TGuiPoint press, release;
+        const char* clicked; // whose OnClick runs, "" for none
+    };
+    const Case cases[] = {
+        {"press and release on a", {20, 20}, {30, 30}, "a"},
+        {"press on a, release on b", {20, 20}, {220, 20}, ""},
+        {"press on the background, release on b", {150, 300}, {220, 20}, ""},
+        {"press on the form, release on b", {150, 150}, {220, 20}, ""},
+        {"press on b, release on the background", {220, 20}, {150, 300}, ""},
+        {"press on b, out and back, release on b", {220, 20}, {230, 30}, "b"},
+    };
+    for (const Case& c : cases) {
+        GuiRig rig;
+        std::vector<std::string> log;
+        auto* form = new TGuiForm(&rig.root);
+        form->SetBounds({0, 0, 300, 200});
+        new Probe(form, "a", {10, 10, 60, 40}, &log);
+        new Probe(form, "b", {210, 10, 260, 40}, &log);
+        rig.Move(c.press.X, c.press.Y);
+        rig.Press(c.press.X, c.press.Y);
+        rig.Move(500, 500);
+        rig.Move(c.release.X, c.release.Y);
+        rig.Release(c.release.X, c.release.Y);
+        rig.root.Click();
+        std::string clicked;
+        for (const std::string& line : log)
+            if (line.ends_with(":OnClick")) clicked += line.substr(0, line.find(':'));
+        EXPECT_EQ(clicked, c.clicked) << c.what;
+    }
+}
+
+TEST(GuiControlsTest, APressOnADisabledControlLeavesTheFocusWhereItWas) {
+    GuiRig rig;
+    std::vector<std::string> log;
+    auto* form = new TGuiForm(&rig.root);
+    auto* edit = new TGuiEdit(form);
+    edit->SetBounds({10, 50, 110, 70});
+    auto* button = new Probe(form, "button", {10, 100, 100, 130}, &log);
+    button->SetEnabled(false);
+    edit->SetFocus();
+    rig.ClickAt(20, 110);
+    EXPECT_TRUE(edit->IsFocused()) << "typing still goes to the edit box";
+    rig.Type("Ann");
+    EXPECT_EQ(edit->Text(), "Ann");
+}
+
 TEST(GuiControlsTest, APressFocusesItsTargetUpTheChain) {
     GuiRig rig;
     auto* f1 = new TGuiForm(&rig.root);

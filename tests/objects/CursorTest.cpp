@@ -33,8 +33,8 @@ TEST(CursorTest, FollowsTheMouseInLogicalPixels) {
     const Case cases[] = {
         {800, 600, 100, 50, "cursor", 100, 50},
         {1024, 768, 512, 384, "cursor", 400, 300},
-        // An armed item sits 20 device pixels up and left, before scaling.
-        {1024, 768, 512, 384, "itemz3", (512 - 20) / 1.28f, (384 - 20) / 1.28f},
+        // An armed item's point (20, 20) lies under the mouse at every size.
+        {1024, 768, 512, 384, "itemz3", 400 - 20, 300 - 20},
         {800, 600, 10, 10, "ITEMZ1", -10, -10},
     };
     for (const Case& c : cases) {
@@ -45,6 +45,9 @@ TEST(CursorTest, FollowsTheMouseInLogicalPixels) {
         rig.engine.Move(0.001f);
         EXPECT_NEAR(rig.cursor->X, c.x, 1e-3) << c.image << " " << c.width;
         EXPECT_NEAR(rig.cursor->Y, c.y, 1e-3) << c.image << " " << c.width;
+        // The spot pointed at is the mouse, whatever the image.
+        EXPECT_NEAR(rig.cursor->HotX, c.mouseX / (c.width / 800.0f), 1e-3);
+        EXPECT_NEAR(rig.cursor->HotY, c.mouseY / (c.height / 600.0f), 1e-3);
     }
 }
 

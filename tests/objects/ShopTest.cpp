@@ -167,10 +167,37 @@ TEST(ShopTest, PaidCoinFliesToTheItemAndChimes) {
     rig.Sounds();
     const int ticks = rig.TickUntil([&] { return coin->IsDead; });
     EXPECT_NEAR(ticks, 21, 1);
-    // At SpeedFactor 1 it ends one step past the item.
-    EXPECT_NEAR(coin->X, 423 - 21 * coin->StepX, 1e-3);
-    EXPECT_NEAR(coin->Y, 523 - 21 * coin->StepY, 1e-3);
+    EXPECT_NEAR(coin->X, 595, 1e-3) << "it bursts on the item";
+    EXPECT_NEAR(coin->Y, 75, 1e-3);
     EXPECT_TRUE(rig.Played("ok"));
+}
+
+// At 100 frames a second the coin used to fly on past its item and off the screen, and burst
+// there. It must land on the item, and burst in sight, at every frame rate.
+TEST(ShopTest, APaidCoinLandsOnItsItemAndBurstsInSightAtEveryFrameRate) {
+    for (const double sf : {0.49, 0.7656, 1.0, 1.2}) {
+        for (int item = 1; item <= 8; ++item) {
+            SCOPED_TRACE("SpeedFactor " + std::to_string(sf) + ", item " + std::to_string(item));
+            ObjectsRig rig;
+            rig.state.SpeedFactor = sf;
+            const tshop::TItem& it = tshop::Items()[size_t(item)];
+            auto* coin = new tcoinfly(rig.world, it.coinX, it.coinY);
+            double lowest = coin->Y, highest = coin->Y;
+            const int ticks = rig.TickUntil([&] {
+                lowest = std::min(lowest, double(coin->Y));
+                highest = std::max(highest, double(coin->Y));
+                return coin->IsDead;
+            });
+            EXPECT_NEAR(ticks, 21 / sf, 2);
+            EXPECT_NEAR(coin->X, it.coinX, 1e-3);
+            EXPECT_NEAR(coin->Y, it.coinY, 1e-3);
+            EXPECT_GE(lowest, it.coinY - 1e-3) << "never past the item";
+            ASSERT_EQ(rig.particles.Count(), 1);
+            EXPECT_EQ(rig.particles.Items(0)->Name, "bonus_dead.pss");
+            EXPECT_GE(rig.particles.Items(0)->Y, 0) << "the burst is on the screen";
+            EXPECT_LE(highest, 600);
+        }
+    }
 }
 
 TEST(ShopTest, CancelUndoesEveryPurchaseOfTheVisitAndOkKeepsThem) {

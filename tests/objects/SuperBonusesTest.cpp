@@ -331,7 +331,8 @@ TEST(SuperBonusTest, GuideShowsWhatTheArmedItemWouldHit) {
         int x, y; // the cursor's own point
         std::vector<std::string> cells;
     };
-    // Aim point = cursor + 20; cell (3, 4) starts at (388, 242).
+    // The spot pointed at is the mouse (an item's picture hangs 20 pixels up and left of it);
+    // cell (3, 4) starts at (388, 242).
     const Case cases[] = {
         {"cursor", 400, 250, {"3,4"}},
         {"itemz7", 380, 240, {"1,4", "2,4", "3,4", "4,4", "5,4", "6,4", "7,4", "8,4"}},
@@ -341,8 +342,8 @@ TEST(SuperBonusTest, GuideShowsWhatTheArmedItemWouldHit) {
         {"itemz2", 380, 240, {}},
         {"itemz3", 380, 240, {}},
         {"itemz6", 380, 240, {}},
-        {"itemz7", 250, 240, {}}, // the cursor's point left of the board
-        {"itemz7", 770, 240, {}}, // the aim point right of it
+        {"itemz7", 230, 240, {}}, // the aim point left of the board
+        {"itemz7", 770, 240, {}}, // and right of it
     };
     for (const Case& c : cases) {
         ObjectsRig rig;

@@ -4,12 +4,14 @@
 #include "engine/GuiGauge.h"
 #include "engine/GuiLabel.h"
 #include "game/BitCodec.h"
+#include "objects/Cursor.h"
 #include "screens/SettingsFile.h"
 #include "screens/ShareScreen.h"
 #include "shell/Unit1.h"
 #include "support/GameFolder.h"
 #include "tools/runner/GameRunner.h"
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -101,6 +103,19 @@ protected:
         Script("key 13\nwait 2");
         ASSERT_EQ(state(), 24);
         EXPECT_EQ(game().Country, country);
+    }
+    // The middle of a control in window pixels, on a device drawn at sx, sy times 800x600.
+    std::string Middle(const std::string& name, double sx = 1, double sy = 1) {
+        const TGuiControl* c = form().Control(name);
+        EXPECT_NE(c, nullptr) << name;
+        if (!c) return "0 0";
+        const TIntRect r = c->ScreenRect();
+        return std::to_string(std::lround((r.Left + r.Right) / 2.0 * sx)) + " " +
+               std::to_string(std::lround((r.Top + r.Bottom) / 2.0 * sy));
+    }
+    // A press at one point, the mouse dragged to another and released there.
+    void Drag(const std::string& from, const std::string& to) {
+        Script("move " + from + "\npress\nmove 790 590\nmove " + to + "\nrelease\nwait 2");
     }
     // The quit confirmation from the main menu.
     void Quit() {
@@ -517,4 +532,168 @@ TEST_F(ScreensEndToEndTest, HowToPlayTextsFollowThePage) {
     EXPECT_FALSE(form().Control("b_howtoplay_right")->Visible());
     Script("key 13\nwait 1");
     EXPECT_EQ(state(), 13);
+}
+
+// A click is a press and a release on one control: what the press began on decides.
+TEST_F(ScreensEndToEndTest, APressAndAReleaseOnDifferentControlsClickNothing) {
+    Start();
+    GivePlayer("Ida");
+    form().States.Go(11);
+    Drag(Middle("b_exit_no"), Middle("b_exit_yes"));
+    EXPECT_EQ(state(), 11) << "neither no nor yes";
+    EXPECT_FALSE(form().Closed());
+
+    form().States.Go(4);
+    Drag("100 560", Middle("b_mainmenu_options"));
+    EXPECT_EQ(state(), 4) << "a press on the background opens nothing";
+    Script("click " + Middle("b_mainmenu_options") + "\nwait 2");
+    EXPECT_EQ(state(), 8) << "a plain click does";
+}
+
+TEST_F(ScreensEndToEndTest, TheNameBoxKeepsTheFocusWhenTheGreyedButtonIsPressed) {
+    Start();
+    Script("wait 290");
+    ASSERT_EQ(state(), 1);
+    ASSERT_FALSE(enabled("b_entername_create")) << "no name yet";
+    Script("click " + Middle("b_entername_create") + "\ntext Ann\nwait 2");
+    EXPECT_EQ(editText("edit_name1"), "Ann");
+    Script("key 13\nwait 2");
+    EXPECT_EQ(state(), 4);
+    EXPECT_EQ(game().PlayerName, "Ann");
+}
+
+// Full screen or a chosen size scales the picture; the buttons must take clicks where they
+// are drawn, and the pointer is drawn there too.
+TEST_F(ScreensEndToEndTest, MenusTakeClicksWhereTheyAreDrawnAtEverySize) {
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        runner = std::make_unique<TGameRunner>(folder.Path(), 7, false);
+        runner->Platform().scriptedWindow.modes = {{1280, 1024}, {1024, 768}, {800, 600}};
+        ASSERT_TRUE(runner->Start());
+        GivePlayer("Ida");
+        game().DisplayModeIndex =
+            FindDisplayMode(game().DisplayModes, std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_TRUE(form().ApplyDisplaySettings());
+        const double sx = width / 800.0, sy = height / 600.0;
+        ASSERT_FLOAT_EQ(form().Device.ScaleX(), float(sx));
+        form().States.Go(4);
+
+        Script("click " + Middle("b_mainmenu_options") + "\nwait 2");
+        EXPECT_EQ(state(), 4) << "the unscaled spot lies beside the drawn button";
+        Script("move " + Middle("b_mainmenu_options", sx, sy) + "\nwait 1");
+        ASSERT_TRUE(form().Cursor);
+        const TIntRect r = form().Control("b_mainmenu_options")->ScreenRect();
+        EXPECT_NEAR(form().Cursor->X, (r.Left + r.Right) / 2.0, 1.0) << "the pointer is drawn on it";
+        Script("click " + Middle("b_mainmenu_options", sx, sy) + "\nwait 2");
+        EXPECT_EQ(state(), 8);
+        Script("click " + Middle("b_options_back", sx, sy) + "\nwait 2");
+        EXPECT_EQ(state(), 4);
+    }
+}
+
+TEST_F(ScreensEndToEndTest, TheGraphicsPageShowsTheCurrentSizeAndLeavingItUnchangedChangesNothing) {
+    // A desktop that does not list 800x600: the window keeps its own size at start-up.
+    runner = std::make_unique<TGameRunner>(folder.Path(), 7, false);
+    auto& window = runner->Platform().scriptedWindow;
+    window.modes = {{1920, 1080}, {1280, 1024}, {1024, 768}, {640, 480}};
+    ASSERT_TRUE(runner->Start());
+    ASSERT_EQ(form().Device.Width(), 800);
+    form().States.Go(8);
+    window.SetPosition(40, 30); // where the player put the window
+    Script("click " + Middle("b_options_graphics") + "\nwait 2");
+    ASSERT_EQ(state(), 27);
+    EXPECT_EQ(label("resolution"), "800x600") << "the size in use, not the first listed";
+    Script("key 27\nwait 2");
+    EXPECT_EQ(state(), 8);
+    EXPECT_EQ(form().Device.Width(), 800);
+    EXPECT_EQ(form().Device.Height(), 600);
+    EXPECT_EQ(window.config().width, 800);
+    EXPECT_EQ(window.left(), 40) << "the window stays where it was";
+    EXPECT_EQ(window.top(), 30);
+
+    // Stepping from the size in use goes through the listed ones, and a chosen one applies.
+    form().Click("b_options_graphics");
+    form().Click("b_graphics_resolution_next");
+    EXPECT_EQ(label("resolution"), "1920x1080");
+    form().Click("b_graphics_resolution_prev");
+    EXPECT_EQ(label("resolution"), "640x480");
+    form().Click("b_graphics_resolution_prev");
+    EXPECT_EQ(label("resolution"), "1024x768");
+    form().Click("b_graphics_back");
+    EXPECT_EQ(state(), 8);
+    EXPECT_EQ(form().Device.Width(), 1024);
+    form().Click("b_options_graphics");
+    EXPECT_EQ(label("resolution"), "1024x768");
+}
+
+TEST_F(ScreensEndToEndTest, ReturnOnTheScoreScreenGoesOnWhileTheScoreStillCounts) {
+    Start();
+    game().SetScore(30000);
+    form().States.Go(23);
+    Script("wait 50\nkey 13\nwait 2");
+    EXPECT_EQ(state(), 23) << "not in the first 100 ticks";
+    Script("wait 60\nkey 13\nwait 2");
+    EXPECT_EQ(state(), 31);
+    EXPECT_LT(std::stoi(label("yourscore")), 30000) << "the count had not ended";
+}
+
+TEST_F(ScreensEndToEndTest, TheLogoOpensTheAddressOfTheLinkFile) {
+    auto opened = [this]() -> std::vector<std::string>& {
+        return runner->Platform().recordingShell.opened;
+    };
+    Start();
+    GivePlayer("Ida");
+    form().States.Go(4);
+    Script("click " + Middle("b_mainmenu_logo") + "\nwait 2");
+    EXPECT_EQ(opened(), std::vector<std::string>{"wdata/index.html"}) << "its URL= line";
+    EXPECT_EQ(state(), 4);
+
+    fs::remove(folder.Path() / "play.url");
+    Script("click " + Middle("b_mainmenu_logo") + "\nwait 2");
+    EXPECT_EQ(opened().size(), 1u) << "without the file nothing opens";
+}
+
+TEST_F(ScreensEndToEndTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
+    Start();
+    GivePlayer("Ida");
+    form().States.Go(8);
+    form().Click("b_options_back");
+    const std::string old = ReadFile(folder.Path() / "Config.cfg");
+    ASSERT_FALSE(old.empty());
+
+    // The temporary beside it cannot be made: a folder (with something in it) stands there.
+    fs::create_directories(folder.Path() / "Config.cfg.tmp" / "x");
+    game().MusicVolume = 100;
+    form().Click("b_mainmenu_options");
+    form().Click("b_options_back");
+    EXPECT_EQ(state(), 4) << "the game goes on";
+    ASSERT_EQ(messages().shown.size(), 1u);
+    const std::string& box = messages().shown[0];
+    EXPECT_NE(box.find("Config.cfg"), std::string::npos) << box;
+    EXPECT_NE(box.find("Is a directory"), std::string::npos) << "the reason: " << box;
+    EXPECT_EQ(ReadFile(folder.Path() / "Config.cfg"), old);
+
+    // Quitting says so too, and the exit screen still comes.
+    form().Click("b_mainmenu_exit");
+    form().Click("b_exit_yes");
+    EXPECT_EQ(messages().shown.size(), 2u);
+    EXPECT_EQ(state(), 32);
+    EXPECT_EQ(ReadFile(folder.Path() / "Config.cfg"), old);
+}
+
+TEST_F(ScreensEndToEndTest, FullScreenAndSmoothingAreSavedAsTheDeviceHasThem) {
+    Start();
+    GivePlayer("Ida");
+    ASSERT_EQ(game().FullScreen, 0);
+    ASSERT_EQ(game().Antialias, 1);
+    form().Device.SetWindowed(false);
+    form().MyCanvas.Antialias = false;
+    form().States.Go(8);
+    form().Click("b_options_back");
+    std::istringstream in(ReadFile(folder.Path() / "Config.cfg"));
+    std::string fullScreen, antialias;
+    std::getline(in, fullScreen);
+    std::getline(in, antialias);
+    EXPECT_EQ(DecodeFlag(fullScreen), 1);
+    EXPECT_EQ(DecodeFlag(antialias), 0);
 }

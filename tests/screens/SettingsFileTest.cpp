@@ -309,14 +309,18 @@ TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFile) {
         out.write(bytes.data(), std::streamsize(bytes.size() / 2));
         return false;
     };
-    EXPECT_FALSE(SaveSettings(changed, path_, failing));
+    std::string reason;
+    EXPECT_FALSE(SaveSettings(changed, path_, failing, &reason));
     EXPECT_EQ(ReadAll(path_), before);
     EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+    EXPECT_FALSE(reason.empty()) << "a failure always says why";
 
     // The temporary cannot even be made.
     fs::create_directories(path_ + ".tmp/blocked");
-    EXPECT_FALSE(SaveSettings(changed, path_));
+    reason.clear();
+    EXPECT_FALSE(SaveSettings(changed, path_, {}, &reason));
     EXPECT_EQ(ReadAll(path_), before);
+    EXPECT_EQ(reason, "Is a directory");
     fs::remove_all(path_ + ".tmp");
     EXPECT_TRUE(SaveSettings(changed, path_));
     TGameState loaded;

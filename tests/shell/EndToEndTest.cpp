@@ -35,6 +35,22 @@ protected:
         runner->RunFrames(20); // the level-start pause
         ASSERT_EQ(state(), 13);
     }
+    // Until every chip has grown in and the board takes presses.
+    void WaitForBoard() {
+        TGameState& g = form().Game;
+        for (int i = 0; i < 3000; ++i) {
+            if (g.GrowingCount == 0 && g.BoardPhase == 0 && g.ColourGrid[8][8] != 0 &&
+                g.ScreenState == 13)
+                return;
+            runner->RunFrames(1);
+        }
+        FAIL() << "the board never took input";
+    }
+    // The middle of a board cell, in window pixels.
+    std::string CellMiddle(int c, int r) {
+        return std::to_string(form().Game.BoardOriginX + (c - 1) * 64 + 32) + " " +
+               std::to_string(form().Game.BoardOriginY + (r - 1) * 64 + 32);
+    }
     bool Played(const std::string& file) {
         const auto played = runner->Audio().SoundsPlayed();
         return std::find(played.begin(), played.end(), file) != played.end();
@@ -228,4 +244,35 @@ TEST_F(EndToEndTest, ScenariosCanPlayMovesBuyAHintAndCarryAnItem) {
     ASSERT_TRUE(form().Cursor);
     EXPECT_EQ(form().Cursor->ImageName, "itemz3") << "the pointer carries the item";
     EXPECT_EQ(form().Game.SuperBonusCount[3], 0) << "taken from the stock";
+}
+
+TEST_F(EndToEndTest, APressOnAChipReleasedOnTheShuffleTrayUsesNoShuffle) {
+    Start();
+    form().Game.ShowHowToPlay = 0;
+    Play();
+    WaitForBoard();
+    const TIntRect r = form().Control("G_mix1")->ScreenRect();
+    const std::string tray =
+        std::to_string((r.Left + r.Right) / 2) + " " + std::to_string((r.Top + r.Bottom) / 2);
+    Script("move " + CellMiddle(5, 1) + "\npress\nmove " + tray + "\nrelease\nwait 5");
+    EXPECT_TRUE(form().FormVisible("G_mix1")) << "the shuffle is still there";
+    EXPECT_NE(form().Game.BoardPhase, -1) << "and the board does not shuffle";
+    EXPECT_FALSE(Played("Sounds/mixgo.wav"));
+}
+
+// The right button gives a carried item back; keeping it held must not then pick a chip.
+TEST_F(EndToEndTest, GivingAnItemBackWithTheRightButtonSelectsNoChip) {
+    Start();
+    form().Game.ShowHowToPlay = 0;
+    Play();
+    WaitForBoard();
+    Script("item 3\nwait 2");
+    ASSERT_EQ(form().CursorImage(), "itemz3");
+    Script("move " + CellMiddle(4, 4) + "\npress right\nwait 10");
+    EXPECT_EQ(form().CursorImage(), "cursor") << "given back";
+    EXPECT_EQ(form().Game.SuperBonusCount[3], 1);
+    EXPECT_EQ(form().Game.FirstSelected, 0) << "no chip selected while the button is held";
+    EXPECT_EQ(form().Game.MouseHeld, 0);
+    Script("release right\nwait 2\nclick " + CellMiddle(4, 4) + "\nwait 2");
+    EXPECT_EQ(form().Game.FirstSelected, 1) << "a left click still selects";
 }

@@ -212,3 +212,34 @@ TEST_F(LevelFlowTest, HintsAndSuperBonusesArePlayedWithTheMouse) {
     }
     EXPECT_EQ(player.SuperBonusesUsed, 8);
 }
+
+// Every super-bonus must leave a full board, whatever the frame rate makes of the steps of
+// its animation (a vertical sync of 72 or 75 Hz runs the game there).
+TEST_F(LevelFlowTest, EverySuperBonusLeavesSixtyFourChipsAtEveryFrameRate) {
+    for (const int fps : {60, 66, 70, 72, 75, 80, 100}) {
+        SCOPED_TRACE(std::to_string(fps) + " frames a second");
+        auto runner = Start();
+        TForm1& form = runner->Form();
+        TGameState& g = form.Game;
+        form.Timer.SetMaxFPS(fps);
+        Play(*runner, 14);
+        TAutoPlayer player(*runner);
+        ASSERT_TRUE(player.WaitFor([&] { return form.Timer.FrameRate() != 0; }, 300));
+        EXPECT_EQ(form.Timer.FrameRate(), fps);
+        auto chips = [&] {
+            int n = 0;
+            for (int i = 0; i < form.SpriteEngine->Count(); ++i)
+                if (auto* chip = dynamic_cast<TFishka*>(form.SpriteEngine->Items(i)))
+                    n += !chip->IsDead;
+            return n;
+        };
+        for (int use = 0; use < 12; ++use) {
+            const int item = use % 8 + 1;
+            g.SuperBonusCount[size_t(item)] = 1;
+            ASSERT_EQ(player.UseSuperBonus(item), TAutoPlayResult::Moved)
+                << "item " << item << ": " << player.Reason;
+            if (g.UnderlayCleared || g.ScreenState != 13) break;
+            ASSERT_EQ(chips(), 64) << "after item " << item << " (use " << use + 1 << ")";
+        }
+    }
+}

@@ -29,6 +29,21 @@ TEST(WindowTimerTest, FiresOncePerIntervalWithoutCatchingUp) {
     EXPECT_EQ(fired, 3);
 }
 
+// Polled from passes of uneven length, a 100 ms timer still fires ten times a second on
+// average: each due time follows the previous one, not the poll that fired it.
+TEST(WindowTimerTest, KeepsItsAverageWhenPolledLate) {
+    for (const double passMs : {9.3, 10.6, 12.1, 33.0}) {
+        TTimer timer;
+        timer.Interval = 100;
+        int fired = 0;
+        timer.OnTimer = [&] { ++fired; };
+        timer.SetEnabled(true);
+        double now = 1000;
+        for (; now < 1000 + 100000; now += passMs) timer.Poll(uint64_t(now));
+        EXPECT_NEAR(fired, 1000, 1) << "polled every " << passMs << " ms";
+    }
+}
+
 TEST(MainLoopTest, DispatchesEventsThenTimersThenTheFramePass) {
     HeadlessPlatform p;
     TGfxTimer frameTimer(p.clock());

@@ -16,8 +16,6 @@ namespace {
 
 using K = TScenarioStep::Kind;
 constexpr int kCell = 64;
-// The chips test the pointer picture's corner moved by this much.
-constexpr int kPointerOffset = 20;
 constexpr const char* kShuffleButtons[] = {"G_mix1", "G_mix2", "G_mix3"};
 
 TScenarioStep Step(K kind, int a = 0, int b = 0) {
@@ -80,11 +78,12 @@ int TilesTaken(TForm1& form, const TUnderlay& underlay, const TMoveFound& move) 
 }
 
 // The pointer for a cell: the chips test the pointer's tip moved by the offset.
+// The mouse over a cell's middle: the chip there is the one the pointer picks.
 int PointerX(const TGameState& s, TCell cell) {
-    return s.BoardOriginX + (cell.c - 1) * kCell + kCell / 2 - kPointerOffset;
+    return s.BoardOriginX + (cell.c - 1) * kCell + kCell / 2;
 }
 int PointerY(const TGameState& s, TCell cell) {
-    return s.BoardOriginY + (cell.r - 1) * kCell + kCell / 2 - kPointerOffset;
+    return s.BoardOriginY + (cell.r - 1) * kCell + kCell / 2;
 }
 
 TGuiControl* ShownShuffleButton(TForm1& form) {
@@ -321,9 +320,8 @@ TAutoPlayResult TAutoPlayer::UseSuperBonus(int item) {
                     target = {c, r};
                 }
     }
-    // A carried item is drawn about the mouse and aims at the cell under it, so the press
-    // goes to the cell's middle.
-    PressAt(PointerX(s, target) + kPointerOffset, PointerY(s, target) + kPointerOffset);
+    // A carried item is drawn about the mouse and aims at the cell under it.
+    PressAt(PointerX(s, target), PointerY(s, target));
     if (!WaitFor([&] { return s.ActiveSuperBonus != 0 || LevelOver(s); }, limits_.startFrames)) {
         Reason = "super-bonus " + std::to_string(item) + " did not start";
         // The right button gives the carried item back, so the board takes moves again.
