@@ -10,18 +10,18 @@ inline bool ReachPlay(TForm1& form, const std::function<void(int)>& frames, int 
     for (int waited = 0; waited < limit; waited += 10) {
         const TGameState& s = form.Game;
         switch (s.ScreenState) {
-        case 1:
+        case TScreen::EnterName:
             form.Game.Profiles[0] = "Bench";
             form.Game.ProfileCount = 1;
-            form.Go(1, 4);
+            form.Go(TScreen::EnterName, TScreen::MainMenu);
             break;
-        case 4: form.Click("b_mainmenu_startgame"); break;
-        case 15: form.Click("b_choosedif_easy"); break;
-        case 34: form.Click("b_story_next"); break;
-        case 36:
+        case TScreen::MainMenu: form.Click("b_mainmenu_startgame"); break;
+        case TScreen::ChooseDifficulty: form.Click("b_choosedif_easy"); break;
+        case TScreen::Story: form.Click("b_story_next"); break;
+        case TScreen::LevelIntro:
             if (!s.AdvanceRequested) form.Click("G_NextLevel");
             break;
-        case 13:
+        case TScreen::Play:
             if (!s.LevelDone && !s.LeavingPlay) return true;
             break;
         default: break;

@@ -62,8 +62,8 @@ public:
 };
 
 bool MenuUsable(TForm1& form) {
-    const uint8_t s = form.Game.ScreenState;
-    return (s == 1 || s == 4) && form.StartupComplete();
+    const TScreen s = form.Game.ScreenState;
+    return (s == TScreen::EnterName || s == TScreen::MainMenu) && form.StartupComplete();
 }
 
 // One measured start, printed as key=value pairs on one line.

@@ -22,7 +22,7 @@
 #include "engine/Random.h"
 #include "engine/Screenshot.h"
 #include "engine/XParticles.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
 #include <cstdio>
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     state.LevelNumber = level;
     state.ResetForLevelStart();
     state.StartLevelTime();
-    state.ScreenState = 13;
+    state.ScreenState = TScreen::Play;
     state.SpeedFactor = 1.2;
     for (size_t n = 0; n < items.size() && n < 8; ++n) state.SuperBonusCount[n + 1] = items[n];
     BuildLevelBoard(world);

@@ -5,7 +5,7 @@
 #include "board/tzadnik.h"
 #include "engine/GuiLabel.h"
 #include "engine/Screenshot.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "objects/LevelObjects.h"
 #include "objects/Shop.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         s.ResetForLevelStart();
         s.LevelNumber = 3;
         s.StartLevelTime();
-        s.ScreenState = 13;
+        s.ScreenState = TScreen::Play;
         s.SpeedFactor = 1.0;
         s.Coins = 7;
         s.ChainMeter = 10;
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         if (!game.Start()) return 1;
         TGameState& s = game.form.Game;
         AddShopForm(*game.form.GuiBase);
-        s.ScreenState = 37;
+        s.ScreenState = TScreen::Shop;
         s.Coins = 4;
         s.SuperBonusCount = {0, 0, 1, 0, 2, 0, 0, 0, 0};
         game.form.HideForm("L_form");

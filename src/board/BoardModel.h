@@ -1,7 +1,7 @@
 #pragma once
 #include "board/Layouts.h"
 #include "engine/Random.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <optional>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -58,11 +58,11 @@ struct TGameWorld {
     // Screen-state changes that the story characters make themselves when their animation
     // ends. The shell points them at its state dispatchers, which update State->ScreenState
     // before returning, so the rest of the tick sees the new state. Unset, they do nothing.
-    std::function<void(uint8_t state)> OnEnterState, OnLeaveState;
-    void EnterState(uint8_t state) const {
+    std::function<void(TScreen state)> OnEnterState, OnLeaveState;
+    void EnterState(TScreen state) const {
         if (OnEnterState) OnEnterState(state);
     }
-    void LeaveState(uint8_t state) const {
+    void LeaveState(TScreen state) const {
         if (OnLeaveState) OnLeaveState(state);
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Random.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <optional>
 #include <span>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 #include "board/BoardModel.h"
 #include "engine/Random.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <vector>
 
 // After a clear: the columns settle over the cleared cells, the falling chips' entries move

@@ -6,7 +6,7 @@
 #include "board/TBonus.h"
 #include "engine/TextUtil.h"
 #include "engine/XParticles.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include <cmath>
 
 namespace {
@@ -110,7 +110,7 @@ void TFishka::Move(float Delta) {
     if (IsDead) return;
     TGameState& s = *world_.State;
     const TPointer pointer = PointerOf(world_);
-    if (s.ScreenState == 13) {
+    if (s.ScreenState == TScreen::Play) {
         KeepGrid();
         if (Growth < 1) {
             Grow();
@@ -119,7 +119,7 @@ void TFishka::Move(float Delta) {
             if (!IsDead) Hover(pointer.x, pointer.y);
         }
     }
-    if (s.ScreenState != 13 || s.UnderlayCleared) StillStopped();
+    if (s.ScreenState != TScreen::Play || s.UnderlayCleared) StillStopped();
     if (s.UnderlayCleared || s.LevelDone) Dead();
     if (ScaleX < 1) DoAnimate = true;
     TAnimatedSprite::Move(Delta);

@@ -4,7 +4,7 @@
 #include "board/GameWorld.h"
 #include "engine/GfxFonts.h"
 #include "engine/GfxImages.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include <numbers>
 #include <string>
 
@@ -191,7 +191,7 @@ void tkombobar::UpdateItems() {
         Highlight->Y = place.y + place.highlightY;
         Highlight->Angle = float(place.highlightAngle);
         Highlight->Visible = true;
-        if (s.ScreenState == 13 && s.MouseHeld && cursor->ShowsPointer() && !s.RightButtonHeld &&
+        if (s.ScreenState == TScreen::Play && s.MouseHeld && cursor->ShowsPointer() && !s.RightButtonHeld &&
             s.SuperBonusCount[n] > 0) {
             // The item is now carried; a press on a chip places it, Escape or the right
             // button gives it back.

@@ -1,6 +1,6 @@
 #include "objects/BonusHelper.h"
 #include "engine/TextUtil.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "objects/ObjectSupport.h"
 #include <cmath>
 

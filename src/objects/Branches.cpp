@@ -37,7 +37,7 @@ void tvetki::Move(float Delta) {
         b.Sprite->Angle = float(std::sin(b.Phase) * 0.5) + b.BaseAngle;
         if (!(b.Phase > 0 && b.Phase < std::numbers::pi)) b.Direction = -b.Direction;
     }
-    if (s.ScreenState == 34 || s.ScreenState == 36) {
+    if (s.ScreenState == TScreen::Story || s.ScreenState == TScreen::LevelIntro) {
         for (TBranch& b : branches_) KillPart(b.Sprite);
         Dead();
     }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 void RunLevelClock(TGameState& s) {
-    if (s.ScreenState == 13 && s.LevelTimeLeft > 0) s.LevelTimeLeft -= 0.1;
+    if (s.ScreenState == TScreen::Play && s.LevelTimeLeft > 0) s.LevelTimeLeft -= 0.1;
 }
 
 const std::array<TSparklePoint, 20> kSparklePoints = {{
@@ -37,7 +37,7 @@ void tclocks::Move(float Delta) {
         glare_->Visible = false;
         return;
     }
-    if (s.ScreenState != 13) return;
+    if (s.ScreenState != TScreen::Play) return;
 
     if (s.PulseCounter == 0) {
         // The 100 ms timer takes -1 straight back to 5, so one sparkle per six of its ticks.
@@ -71,7 +71,7 @@ void tclocks::Draw() {
     const TGameState& s = *world_.State;
     int w = 0, h = 0;
     ImageSize(world_, "clocks", w, h);
-    if (s.ScreenState == 13 && !s.UnderlayCleared) {
+    if (s.ScreenState == TScreen::Play && !s.UnderlayCleared) {
         // Coming back from off screen, the stream jumps instead of drawing a streak.
         if (TXParticleSystem* sand = sand_.System()) sand->MoveTo(X + w / 2.0, Y + h, parked_ != 0);
         parked_ = 0;

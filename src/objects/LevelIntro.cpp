@@ -21,7 +21,7 @@ trazvertka::trazvertka(const TGameWorld& world, float x) : TSprite(world.Engine)
 
 void trazvertka::Move(float Delta) {
     TGameState& s = *world_.State;
-    if (s.ScreenState == 36 && s.AdvanceRequested) {
+    if (s.ScreenState == TScreen::LevelIntro && s.AdvanceRequested) {
         HideForm(world_.Gui, "G_history");
         if (Y > -600) Y -= float(8 * s.SpeedFactor);
     } else if (Y >= tube_->Y) {
@@ -29,7 +29,7 @@ void trazvertka::Move(float Delta) {
     } else {
         Y += float(4 * s.SpeedFactor);
     }
-    if (s.ScreenState != 36) {
+    if (s.ScreenState != TScreen::LevelIntro) {
         KillPart(tube_);
         Dead();
     }
@@ -61,11 +61,11 @@ void tlabdoctor2::Kill() {
 void tlabdoctor2::Move(float Delta) {
     TSprite::Move(Delta);
     TGameState& s = *world_.State;
-    if (s.ScreenState == 36 && s.AdvanceRequested) {
+    if (s.ScreenState == TScreen::LevelIntro && s.AdvanceRequested) {
         if (Alpha <= 20) {
             HideForm(world_.Gui, "G_history");
-            world_.LeaveState(36);
-            world_.EnterState(13);
+            world_.LeaveState(TScreen::LevelIntro);
+            world_.EnterState(TScreen::Play);
             s.AdvanceRequested = 0;
         } else {
             SetAlpha(Alpha - int(std::lround(3 * s.SpeedFactor)));
@@ -86,5 +86,5 @@ void tlabdoctor2::Move(float Delta) {
         face_.Talk(world_);
     }
     face_.Blink(s.SpeedFactor);
-    if (s.ScreenState != 36) Kill();
+    if (s.ScreenState != TScreen::LevelIntro) Kill();
 }

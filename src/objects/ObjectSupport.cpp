@@ -4,7 +4,7 @@
 #include "engine/GuiBase.h"
 #include "engine/Random.h"
 #include "engine/XParticles.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "board/GameWorld.h"
 #include "engine/GfxTypes.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <cstdint>
 #include <string_view>
 

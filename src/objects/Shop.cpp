@@ -1,6 +1,6 @@
 #include "objects/Shop.h"
 #include "engine/GuiLabel.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "objects/ObjectSupport.h"
 #include "objects/ShopCoin.h"
 #include <cmath>
@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kShopState = 37;
 constexpr int kCountFont = 8;
 constexpr int kLabelFont = 11;
 constexpr float kLabelCentre = 420;
@@ -135,13 +134,13 @@ void tshop::Move(float Delta) {
             if (onClosed_)
                 onClosed_();
             else
-                s.ScreenState = 36; // on to the level intro, without its enter handler
+                s.ScreenState = TScreen::LevelIntro; // on to the level intro, without its enter handler
         }
     } else if (FadedIn) {
         Trade();
     }
     CentreLabels();
-    if (s.ScreenState != kShopState) Dead();
+    if (s.ScreenState != TScreen::Shop) Dead();
     // A button held down buys one item only.
     s.MouseHeld = 0;
 }

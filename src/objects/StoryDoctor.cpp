@@ -34,7 +34,7 @@ void tspeakingwindow::Move(float Delta) {
         if (fade_ > 20) fade_ -= 3 * s.SpeedFactor;
     }
     SetAlpha(int(fade_));
-    if (s.ScreenState != 34) Dead();
+    if (s.ScreenState != TScreen::Story) Dead();
 }
 
 tlabdoctor1::tlabdoctor1(const TGameWorld& world, float x, float y)
@@ -62,7 +62,7 @@ void tlabdoctor1::Move(float Delta) {
     }
     face_.Talk(world_);
 
-    if (s.AdvanceRequested || s.ScreenState == 36) {
+    if (s.AdvanceRequested || s.ScreenState == TScreen::LevelIntro) {
         fade_ -= 3 * s.SpeedFactor;
         if (fade_ <= 10) {
             s.AdvanceRequested = 0;
@@ -71,9 +71,9 @@ void tlabdoctor1::Move(float Delta) {
             Dead();
             // Only from the story screen: should the level intro already run, a second
             // one must not start.
-            if (s.ScreenState == 34) {
-                world_.LeaveState(34);
-                world_.EnterState(36);
+            if (s.ScreenState == TScreen::Story) {
+                world_.LeaveState(TScreen::Story);
+                world_.EnterState(TScreen::LevelIntro);
             }
         }
     }

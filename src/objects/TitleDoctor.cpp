@@ -30,7 +30,7 @@ Ttitledoctor::Ttitledoctor(const TGameWorld& world, float x, float y)
 void Ttitledoctor::Move(float Delta) {
     TSprite::Move(Delta);
     TGameState& s = *world_.State;
-    if (s.ScreenState == 4 && s.PulseCounter == 0) {
+    if (s.ScreenState == TScreen::MainMenu && s.PulseCounter == 0) {
         s.PulseCounter = -1;
         const TSpot p = SparkleSpots()[size_t(RandomInt(world_, 7))];
         StartEffect(world_, "Exampel.pss", p.x, p.y);
@@ -54,7 +54,7 @@ void Ttitledoctor::Move(float Delta) {
         world_.Sound->StopSong(1);
         world_.Sound->PlaySong(2);
     }
-    world_.EnterState(s.ShowStory ? 34 : 36);
+    world_.EnterState(s.ShowStory ? TScreen::Story : TScreen::LevelIntro);
     KillPart(backdrop_);
     face_.Kill();
     s.AdvanceRequested = 0;

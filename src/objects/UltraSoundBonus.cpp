@@ -1,5 +1,5 @@
 #include "objects/UltraSoundBonus.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 
 t8coin_bonus::t8coin_bonus(TGameWorld& world, float x, float y)
     : TSuperBonus(world, x + 32, -20, "nothing") {

@@ -1,7 +1,7 @@
 #include "screens/Console.h"
 #include "engine/GuiEdit.h"
 #include "screens/ControlLookup.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "engine/GuiButton.h"
 #include "game/BitCodec.h"
 #include "screens/ControlLookup.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <algorithm>
 #include <climits>
 

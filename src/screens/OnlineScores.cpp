@@ -3,7 +3,7 @@
 #include "platform/Desktop.h"
 #include "platform/Http.h"
 #include "screens/ScoreServer.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <algorithm>
 
 namespace OnlineScores {

@@ -3,7 +3,7 @@
 #include "engine/GuiListBox.h"
 #include "screens/ControlLookup.h"
 #include "screens/Profiles.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <algorithm>
 
 void EnterNameScreen(TGuiControl& root, std::string_view editName) {

@@ -1,5 +1,5 @@
 #include "screens/Profiles.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 
 std::string TrimSpaces(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

@@ -1,6 +1,6 @@
 #include "screens/SettingsFile.h"
 #include "game/BitCodec.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <algorithm>
 #include <climits>
 #include <filesystem>

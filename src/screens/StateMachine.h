@@ -1,4 +1,5 @@
 #pragma once
+#include "game/ScreenState.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,38 +16,38 @@ public:
 
     // The state byte lives in the session state; a machine without one keeps its own.
     TStateMachine() : ScreenState(own_) {}
-    explicit TStateMachine(uint8_t& screenState) : ScreenState(screenState) {}
+    explicit TStateMachine(TScreen& screenState) : ScreenState(screenState) {}
     TStateMachine(const TStateMachine&) = delete;
     TStateMachine& operator=(const TStateMachine&) = delete;
 
-    uint8_t& ScreenState;
+    TScreen& ScreenState;
     // The state that was current when the last enter handler ran.
-    uint8_t PreviousState = 0;
+    TScreen PreviousState = TScreen::ExitToMenu;
 
-    void Define(uint8_t state, THandlers handlers) { table_[state & 0x7F] = std::move(handlers); }
-    bool Defined(uint8_t state) const {
-        const THandlers& h = table_[state & 0x7F];
+    void Define(TScreen state, THandlers handlers) { table_[ScreenNumber(state) & 0x7F] = std::move(handlers); }
+    bool Defined(TScreen state) const {
+        const THandlers& h = table_[ScreenNumber(state) & 0x7F];
         return h.enter || h.tick || h.leave;
     }
 
-    void EnterState(uint8_t state) {
+    void EnterState(TScreen state) {
         PreviousState = ScreenState;
         ScreenState = state;
-        if (const Handler& h = table_[state & 0x7F].enter) h();
+        if (const Handler& h = table_[ScreenNumber(state) & 0x7F].enter) h();
     }
-    void TickState(uint8_t state) {
-        if (const Handler& h = table_[state & 0x7F].tick) h();
+    void TickState(TScreen state) {
+        if (const Handler& h = table_[ScreenNumber(state) & 0x7F].tick) h();
     }
-    void LeaveState(uint8_t state) {
-        if (const Handler& h = table_[state & 0x7F].leave) h();
+    void LeaveState(TScreen state) {
+        if (const Handler& h = table_[ScreenNumber(state) & 0x7F].leave) h();
     }
     // The usual transition: leave the current state, enter the new one.
-    void Go(uint8_t state) {
+    void Go(TScreen state) {
         LeaveState(ScreenState);
         EnterState(state);
     }
 
 private:
-    uint8_t own_ = 0;
+    TScreen own_ = TScreen::ExitToMenu;
     std::array<THandlers, 128> table_{};
 };

@@ -2,17 +2,17 @@
 
 using S = TFrameStep;
 
-bool DrawsMenuBack(uint8_t state) {
+bool DrawsMenuBack(TScreen state) {
     switch (state) {
-    case 1: case 7: case 8: case 9: case 10: case 11: case 19: case 20: case 21: case 26:
-    case 27: case 28:
+    case TScreen::EnterName: case TScreen::Help: case TScreen::Options: case TScreen::HighScores: case TScreen::ClearScores: case TScreen::ExitGame: case TScreen::CreatePlayer: case TScreen::ChangePlayer: case TScreen::DeletePlayer: case TScreen::SoundOptions:
+    case TScreen::GraphicsOptions: case TScreen::ControlsOptions:
         return true;
     default:
         return false;
     }
 }
 
-std::vector<TFrameStep> FrameRecipe(uint8_t state, const TFrameContext& c) {
+std::vector<TFrameStep> FrameRecipe(TScreen state, const TFrameContext& c) {
     std::vector<TFrameStep> steps;
     // The menu wall goes under everything: drawn before the frame it would be cleared away.
     if (c.menuBack) steps.push_back(S::MenuBack);
@@ -20,62 +20,62 @@ std::vector<TFrameStep> FrameRecipe(uint8_t state, const TFrameContext& c) {
         steps.insert(steps.end(), more.begin(), more.end());
     };
     switch (state) {
-    case 0:
+    case TScreen::ExitToMenu:
         add({S::BackOpaque, S::Collide, S::Free, S::Draw, S::Overlay, S::CursorMove, S::Gui,
              S::Advance, S::Cursor});
         break;
-    case 3:
+    case TScreen::Intro:
         add({S::Collide, S::Free, S::Draw, S::Move, S::Advance, S::Effects, S::Cursor});
         break;
-    case 7:
+    case TScreen::Help:
         add({S::Collide, S::Free, S::Draw, S::Move, S::Gui, S::HelpPage, S::AdvanceFixed,
              S::Effects, S::Cursor});
         break;
-    case 13:
-    case 29:
+    case TScreen::Play:
+    case TScreen::LevelStartPause:
         add({S::BackOpaque, S::Collide, S::Free, S::Draw, S::Move, S::Gui, S::Cursor, S::Advance,
              S::Banner, S::Effects});
         break;
-    case 14:
+    case TScreen::GameOver:
         add({S::BackOpaque, S::Collide, S::Free, S::Draw, S::Move, S::Gui, S::Advance,
              S::Effects});
         break;
-    case 16:
+    case TScreen::StageComplete:
         add({S::BackOpaque, S::Collide, S::Free, S::Draw, S::Move, S::Gui, S::Advance, S::Effects,
              S::CursorIfVisible});
         break;
-    case 18:
+    case TScreen::Pause:
         add({S::BackOpaque, S::Collide, S::Free, S::Draw, S::CursorMove, S::Gui, S::Advance,
              S::PauseText, S::Overlay, S::Cursor});
         break;
-    case 23:
-    case 24:
-    case 31:
+    case TScreen::YourScore:
+    case TScreen::SendScore:
+    case TScreen::Country:
         if (c.finalPictureShown)
             add({S::FinalPicture, S::Gui, S::CursorMove, S::Advance, S::Cursor});
         else
             add({S::BackOpaque, S::Collide, S::Free, S::Draw, S::Move, S::Gui, S::Advance,
                  S::Cursor});
         break;
-    case 25:
+    case TScreen::SpritesOnly:
         add({S::Collide, S::Free, S::Draw, S::Move, S::Advance, S::Effects});
         break;
-    case 32:
+    case TScreen::ExitScreen:
         add({S::Move, S::Advance, S::ExitScreen, S::Cursor});
         break;
-    case 33:
+    case TScreen::HowToPlay:
         add({S::BackOpaque, S::Draw, S::CursorMove, S::Gui, S::Advance, S::Effects,
              S::HowToPlayPage, S::Overlay, S::CursorIfVisible});
         break;
-    case 34:
+    case TScreen::Story:
         add({S::Free, S::Draw, S::Move, S::CursorMove, S::Gui, S::Advance, S::Effects,
              S::CursorIfVisible});
         break;
-    case 35:
+    case TScreen::Console:
         add({S::BackOpaque, S::Draw, S::Advance, S::Effects, S::Gui});
         break;
-    case 36:
-    case 37:
+    case TScreen::LevelIntro:
+    case TScreen::Shop:
         add({S::BackBlend, S::Free, S::Draw, S::Move, S::Gui, S::Cursor, S::Advance, S::Effects});
         break;
     default:

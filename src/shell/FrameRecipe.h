@@ -1,4 +1,5 @@
 #pragma once
+#include "game/ScreenState.h"
 #include <cstdint>
 #include <vector>
 
@@ -34,9 +35,9 @@ struct TFrameContext {
 };
 
 // The steps of a frame in a screen state.
-std::vector<TFrameStep> FrameRecipe(uint8_t state, const TFrameContext& context);
+std::vector<TFrameStep> FrameRecipe(TScreen state, const TFrameContext& context);
 // Whether the state's tick draws the menu wall under its frame.
-bool DrawsMenuBack(uint8_t state);
+bool DrawsMenuBack(TScreen state);
 
 // The "COMBO X" banner's two text colours at a banner position, or false while it is not
 // drawn (at 510 and below, and at exactly 765).

@@ -1,5 +1,5 @@
 #include "engine/TextUtil.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "platform/Platform.h"
 #include "shell/Unit1.h"
 #include <cmath>

@@ -40,10 +40,10 @@ void TForm1::WireHooks() {
     Hooks.BuildLevel = [this] { BuildLevelBoard(World); };
     Hooks.DrawBonusCounts = [this] { tkombobar::DrawCounts(World); };
     Hooks.CreateShop = [this] {
-        shellHooks_->CreateShop([this] { Go(37, 36); });
+        shellHooks_->CreateShop([this] { Go(TScreen::Shop, TScreen::LevelIntro); });
     };
-    World.OnEnterState = [this](uint8_t state) { States.EnterState(state); };
-    World.OnLeaveState = [this](uint8_t state) { States.LeaveState(state); };
+    World.OnEnterState = [this](TScreen state) { States.EnterState(state); };
+    World.OnLeaveState = [this](TScreen state) { States.LeaveState(state); };
     Hooks.CreateTitleDoctor = [this] {
         if (SpriteEngine) new Ttitledoctor(World, 10, 150);
     };
@@ -153,7 +153,7 @@ void TForm1::WireScreens() {
 
     // The developer console.
     Hooks.EnterConsole = [this] {
-        Game.ScreenState = 35;
+        Game.ScreenState = TScreen::Console;
         StateTicks = 0;
         if (GuiBase) EnterConsole(GuiBase->Root(), Game);
     };
@@ -162,15 +162,15 @@ void TForm1::WireScreens() {
         SlideConsole(GuiBase->Root(), StateTicks);
         if (Released(kEsc) || Released(ConsoleKey)) {
             CloseConsole(GuiBase->Root());
-            States.LeaveState(35);
-            Game.ScreenState = 13;
+            States.LeaveState(TScreen::Console);
+            Game.ScreenState = TScreen::Play;
             return;
         }
         Frame();
-        if (!Released(kEnter) || Game.ScreenState != 35) return;
+        if (!Released(kEnter) || Game.ScreenState != TScreen::Console) return;
         const TConsoleReply reply = SubmitConsoleLine(GuiBase->Root(), Game, Timer.FrameRate());
         if (reply.Exit) {
-            Game.ScreenState = 32;
+            Game.ScreenState = TScreen::ExitScreen;
             if (ShareScreen) ShareScreen->SwitchOff();
             ExitCountdown = 0;
             TShareScreen::OpenLink(Platform.shell()); // as every closing of the window does
@@ -178,13 +178,14 @@ void TForm1::WireScreens() {
             return;
         }
         const int action = TakeConsoleAction(Game);
-        const uint8_t next[] = {16, 14, 18, 33};
-        if (action >= 0 && action <= 3) Go(35, next[action]);
+        const TScreen next[] = {TScreen::StageComplete, TScreen::GameOver, TScreen::Pause,
+                                TScreen::HowToPlay};
+        if (action >= 0 && action <= 3) Go(TScreen::Console, next[action]);
     };
 
     // The exit screen.
     Hooks.EnterExitScreen = [this] {
-        Game.ScreenState = 32;
+        Game.ScreenState = TScreen::ExitScreen;
         if (!ShareScreen || !ShareScreen->Enter()) {
             TShareScreen::OpenLink(Platform.shell());
             Terminate();
@@ -212,27 +213,27 @@ void TForm1::BindPersistenceButtons() {
     OnButton("b_entername_create", [this, root] {
         if (CreateProfileFromEdit(root(), Game, "edit_name1")) {
             PlayEffect("check");
-            Go(1, 4);
+            Go(TScreen::EnterName, TScreen::MainMenu);
         }
     });
     OnButton("b_create_create", [this, root] {
         if (CreateProfileFromEdit(root(), Game, "edit_name")) {
             PlayEffect("check");
-            Go(19, 4);
+            Go(TScreen::CreatePlayer, TScreen::MainMenu);
         }
     });
-    OnButton("b_change_back", [this, check] { check(), Go(20, 4); });
-    OnButton("b_change_delete", [this, check] { check(), Go(20, 21); });
-    OnButton("b_change_create", [this, check] { check(), Go(20, 19); });
+    OnButton("b_change_back", [this, check] { check(), Go(TScreen::ChangePlayer, TScreen::MainMenu); });
+    OnButton("b_change_delete", [this, check] { check(), Go(TScreen::ChangePlayer, TScreen::DeletePlayer); });
+    OnButton("b_change_create", [this, check] { check(), Go(TScreen::ChangePlayer, TScreen::CreatePlayer); });
     OnButton("b_delete_yes", [this, check] {
         check();
         DeleteProfile(Game);
-        Go(21, 20);
+        Go(TScreen::DeletePlayer, TScreen::ChangePlayer);
     });
-    OnButton("b_delete_no", [this, check] { check(), Go(21, 20); });
+    OnButton("b_delete_no", [this, check] { check(), Go(TScreen::DeletePlayer, TScreen::ChangePlayer); });
 
-    OnButton("b_highscore_back", [this, check] { check(), Go(9, 4); });
-    OnButton("b_highscore_clear", [this, check] { check(), Go(9, 10); });
+    OnButton("b_highscore_back", [this, check] { check(), Go(TScreen::HighScores, TScreen::MainMenu); });
+    OnButton("b_highscore_clear", [this, check] { check(), Go(TScreen::HighScores, TScreen::ClearScores); });
     OnButton("b_highscore_view", [this, check] {
         check();
         OnlineScores::OpenOnlineTable(Platform.shell(), LoadScoreServer(), Game.HighScoreView);
@@ -247,7 +248,7 @@ void TForm1::BindPersistenceButtons() {
     OnButton("b_clear_yes", [this, check] {
         check();
         ResetHighScores(Game);
-        Go(10, 9);
+        Go(TScreen::ClearScores, TScreen::HighScores);
     });
-    OnButton("b_clear_no", [this, check] { check(), Go(10, 9); });
+    OnButton("b_clear_no", [this, check] { check(), Go(TScreen::ClearScores, TScreen::HighScores); });
 }

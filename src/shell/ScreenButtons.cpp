@@ -4,7 +4,7 @@
 #include "engine/GuiGauge.h"
 #include "engine/GuiLabel.h"
 #include "engine/GuiTypes.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "platform/Platform.h"
 #include "shell/Unit1.h"
 #include <cmath>
@@ -41,7 +41,7 @@ void TForm1::Click(std::string_view name) {
     if (c && c->Enabled() && c->OnClick) c->OnClick(c);
 }
 
-void TForm1::Go(uint8_t from, uint8_t to) {
+void TForm1::Go(TScreen from, TScreen to) {
     States.LeaveState(from);
     States.EnterState(to);
 }
@@ -137,17 +137,17 @@ void TForm1::BindButtons() {
         Game.FinalPictureShown = 0;
         Game.SetLives(3);
         check();
-        Go(4, 15);
+        Go(TScreen::MainMenu, TScreen::ChooseDifficulty);
     });
     OnButton("b_mainmenu_highscore", [this, check] {
         check();
         Game.HighScoreView = 0;
-        Go(4, 9);
+        Go(TScreen::MainMenu, TScreen::HighScores);
     });
-    OnButton("b_mainmenu_options", [this, check] { check(), Go(4, 8); });
-    OnButton("b_mainmenu_help", [this, check] { check(), Go(4, 7); });
-    OnButton("b_mainmenu_exit", [this, check] { check(), Go(4, 11); });
-    OnButton("b_mainmenu_presshere", [this, check] { check(), Go(4, 20); });
+    OnButton("b_mainmenu_options", [this, check] { check(), Go(TScreen::MainMenu, TScreen::Options); });
+    OnButton("b_mainmenu_help", [this, check] { check(), Go(TScreen::MainMenu, TScreen::Help); });
+    OnButton("b_mainmenu_exit", [this, check] { check(), Go(TScreen::MainMenu, TScreen::ExitGame); });
+    OnButton("b_mainmenu_presshere", [this, check] { check(), Go(TScreen::MainMenu, TScreen::ChangePlayer); });
     // The same link reader as the exit screen's: the shortcut's address, if the file is there.
     OnButton("b_mainmenu_logo", [this] {
         if (Hooks.OpenExitLink) Hooks.OpenExitLink();
@@ -155,14 +155,14 @@ void TForm1::BindButtons() {
 
     // Quit.
     OnButton("b_exit_yes", [this] {
-        States.LeaveState(11);
+        States.LeaveState(TScreen::ExitGame);
         if (Hooks.SaveSettings) Hooks.SaveSettings();
-        States.EnterState(32);
+        States.EnterState(TScreen::ExitScreen);
     });
-    OnButton("b_exit_no", [this, check] { check(), Go(11, 4); });
+    OnButton("b_exit_no", [this, check] { check(), Go(TScreen::ExitGame, TScreen::MainMenu); });
 
     // Help.
-    OnButton("b_help_back", [this, check] { check(), Go(7, 4); });
+    OnButton("b_help_back", [this, check] { check(), Go(TScreen::Help, TScreen::MainMenu); });
     OnButton("b_help_previous", [this, check] {
         check();
         if (Game.HelpPage > 0) --Game.HelpPage;
@@ -173,10 +173,10 @@ void TForm1::BindButtons() {
     });
 
     // Options.
-    OnButton("b_options_back", [this, check] { check(), Go(8, 4); });
-    OnButton("b_options_graphics", [this, check] { check(), Go(8, 27); });
-    OnButton("b_options_sound", [this, check] { check(), Go(8, 26); });
-    OnButton("b_options_controls", [this, check] { check(), Go(8, 28); });
+    OnButton("b_options_back", [this, check] { check(), Go(TScreen::Options, TScreen::MainMenu); });
+    OnButton("b_options_graphics", [this, check] { check(), Go(TScreen::Options, TScreen::GraphicsOptions); });
+    OnButton("b_options_sound", [this, check] { check(), Go(TScreen::Options, TScreen::SoundOptions); });
+    OnButton("b_options_controls", [this, check] { check(), Go(TScreen::Options, TScreen::ControlsOptions); });
     OnButton("b_options_tips", [this] {
         Game.ShowHowToPlay = Game.ShowHowToPlay ? 0 : 1;
         UpdateOptionFrames();
@@ -193,7 +193,7 @@ void TForm1::BindButtons() {
         UpdateSoundControls();
         check();
     };
-    OnButton("b_sound_back", [this, check] { check(), Go(26, 8); });
+    OnButton("b_sound_back", [this, check] { check(), Go(TScreen::SoundOptions, TScreen::Options); });
     OnButton("b_sound_musicmin", [this, volume] { volume(Game.MusicVolume, -25); });
     OnButton("b_sound_musicmax", [this, volume] { volume(Game.MusicVolume, 25); });
     OnButton("b_sound_fxmin", [this, volume] { volume(Game.SoundVolume, -25); });
@@ -210,7 +210,7 @@ void TForm1::BindButtons() {
                              modes[size_t(i)].Height() != Device.Height());
         if (resize && !ApplyDisplaySettings()) return;
         check();
-        Go(27, 8);
+        Go(TScreen::GraphicsOptions, TScreen::Options);
     });
     OnButton("b_graphics_fullscreen", [this, check] {
         check();
@@ -245,7 +245,7 @@ void TForm1::BindButtons() {
     OnButton("b_graphics_resolution_next", [resolution] { resolution(1); });
 
     // Controls.
-    OnButton("b_controls_back", [this, check] { check(), Go(28, 8); });
+    OnButton("b_controls_back", [this, check] { check(), Go(TScreen::ControlsOptions, TScreen::Options); });
     OnButton("b_controls_default", [this, check] {
         check();
         for (int i = 0; i < 3; ++i)
@@ -267,14 +267,14 @@ void TForm1::BindButtons() {
     });
 
     // Difficulty: the title doctor runs out and starts the game.
-    OnButton("b_choosedif_back", [this, check] { check(), Go(15, 4); });
+    OnButton("b_choosedif_back", [this, check] { check(), Go(TScreen::ChooseDifficulty, TScreen::MainMenu); });
     const char* difficulties[] = {"b_choosedif_easy", "b_choosedif_medium", "b_choosedif_hard"};
     for (int d = 0; d < 3; ++d)
         OnButton(difficulties[d], [this, check, d] {
             Game.AdvanceRequested = 1;
             Game.Difficulty = uint8_t(d);
             check();
-            States.LeaveState(15);
+            States.LeaveState(TScreen::ChooseDifficulty);
         });
 
     // Leaving a game.
@@ -282,14 +282,14 @@ void TForm1::BindButtons() {
         Sound.StopSong(2);
         Sound.PlaySong(1);
         check();
-        Go(0, 23);
+        Go(TScreen::ExitToMenu, TScreen::YourScore);
         for (const char* form : {"G_history", "L_form", "Shop_form"})
             if (TGuiControl* c = Control(form)) c->SendToBack();
     });
     OnButton("b_exitmm_no", [this, check] {
         check();
-        States.LeaveState(0);
-        if (Game.PreviousState == 13) ShowForm("L_form");
+        States.LeaveState(TScreen::ExitToMenu);
+        if (Game.PreviousState == TScreen::Play) ShowForm("L_form");
         Game.ScreenState = Game.PreviousState;
     });
 
@@ -299,21 +299,21 @@ void TForm1::BindButtons() {
         HideForm("scr_stagecomplete");
         Game.LeavingPlay = 1;
     });
-    OnButton("b_yourscore_next", [this, check] { check(), Go(23, 31); });
-    OnButton("b_ycountry_next", [this, check] { check(), Go(31, 24); });
+    OnButton("b_yourscore_next", [this, check] { check(), Go(TScreen::YourScore, TScreen::Country); });
+    OnButton("b_ycountry_next", [this, check] { check(), Go(TScreen::Country, TScreen::SendScore); });
     auto closing = [this, check](bool send) {
         HideForm("L_form");
         Sound.StopSong(3);
         Sound.PlaySong(1);
         check();
-        States.LeaveState(24);
-        States.LeaveState(13);
+        States.LeaveState(TScreen::SendScore);
+        States.LeaveState(TScreen::Play);
         const bool placed = Hooks.OfferScore && Hooks.OfferScore();
         if (placed) {
             Game.HighScoreView = Game.Difficulty;
-            States.EnterState(9);
+            States.EnterState(TScreen::HighScores);
         } else {
-            States.EnterState(4);
+            States.EnterState(TScreen::MainMenu);
         }
         if (send && Hooks.SubmitScore) Hooks.SubmitScore();
         if (Hooks.CreateTitleDoctor) Hooks.CreateTitleDoctor();
@@ -323,8 +323,8 @@ void TForm1::BindButtons() {
 
     OnButton("b_howtoplay_ok", [this, check] {
         check();
-        States.LeaveState(33);
-        Game.ScreenState = 13;
+        States.LeaveState(TScreen::HowToPlay);
+        Game.ScreenState = TScreen::Play;
     });
     auto page = [this, check](int step) {
         check();

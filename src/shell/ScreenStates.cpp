@@ -2,7 +2,7 @@
 #include "engine/GuiEdit.h"
 #include "engine/GuiLabel.h"
 #include "engine/TextUtil.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "objects/MenuSprite.h"
 #include "platform/VirtualKeys.h"
 #include "screens/ProfileScreens.h"
@@ -27,7 +27,7 @@ void TForm1::DefineStates() {
 void TForm1::DefineMenuStates() {
     using H = TStateMachine::THandlers;
     // A screen that shows its form, lets Escape act as its back button and draws its frame.
-    auto screen = [this](uint8_t state, const char* form, const char* escButton) {
+    auto screen = [this](TScreen state, const char* form, const char* escButton) {
         States.Define(state, H{[this, form] { ShowForm(form); },
                                [this, escButton] {
                                    if (escButton && Released(kEsc)) Click(escButton);
@@ -37,7 +37,7 @@ void TForm1::DefineMenuStates() {
     };
 
     // 3: the intro logo fades in and out, then the menu or the first-player screen.
-    States.Define(3, H{[this] {
+    States.Define(TScreen::Intro, H{[this] {
                            StateTicks = 0;
                            logo_ = SpriteEngine ? new TMenuSprite(SpriteEngine.get(), 270, 250, "logo")
                                                 : nullptr;
@@ -53,12 +53,12 @@ void TForm1::DefineMenuStates() {
                            ++StateTicks;
                            RenderAndPresent();
                            if (StateTicks >= 280) {
-                               States.LeaveState(3);
+                               States.LeaveState(TScreen::Intro);
                                if (Closed()) return;
                                if (Game.ProfileCount > 0) {
-                                   States.EnterState(4);
+                                   States.EnterState(TScreen::MainMenu);
                                } else {
-                                   States.EnterState(1);
+                                   States.EnterState(TScreen::EnterName);
                                    HideForm("scr_mainmenu");
                                }
                            }
@@ -74,7 +74,7 @@ void TForm1::DefineMenuStates() {
                        }});
 
     // 1: the first player's name.
-    States.Define(1, H{[this] {
+    States.Define(TScreen::EnterName, H{[this] {
                            ShowForm("scr_entername");
                            if (auto* edit = dynamic_cast<TGuiEdit*>(Control("edit_name1"))) {
                                edit->SetText("");
@@ -87,7 +87,7 @@ void TForm1::DefineMenuStates() {
                        },
                        [this] { HideForm("scr_entername"); }});
 
-    States.Define(4, H{[this] {
+    States.Define(TScreen::MainMenu, H{[this] {
                            Game.AdvanceRequested = 0;
                            ShowForm("scr_mainmenu");
                            SetLabel("hello", "Hello, " + Game.PlayerName + "!");
@@ -98,11 +98,11 @@ void TForm1::DefineMenuStates() {
                            Frame();
                        },
                        [this] {
-                           Game.ScreenState = 2;
+                           Game.ScreenState = TScreen::LeftMainMenu;
                            HideForm("scr_mainmenu");
                        }});
 
-    States.Define(7, H{[this] {
+    States.Define(TScreen::Help, H{[this] {
                            Game.HelpPage = 0;
                            Game.HelpPageCount = 13;
                            ShowForm("scr_help");
@@ -112,7 +112,7 @@ void TForm1::DefineMenuStates() {
                            Frame();
                        },
                        [this] { HideForm("scr_help"); }});
-    States.Define(8, H{[this] {
+    States.Define(TScreen::Options, H{[this] {
                            ShowForm("scr_options");
                            UpdateOptionFrames();
                        },
@@ -124,7 +124,7 @@ void TForm1::DefineMenuStates() {
                            HideForm("scr_options");
                            Call(Hooks.SaveSettings);
                        }});
-    States.Define(9, H{[this] {
+    States.Define(TScreen::HighScores, H{[this] {
                            ShowForm("scr_highscore");
                            Call(Hooks.FillHighScores);
                        },
@@ -133,16 +133,16 @@ void TForm1::DefineMenuStates() {
                            Frame();
                        },
                        [this] { HideForm("scr_highscore"); }});
-    screen(10, "scr_clear", "b_clear_no");
-    screen(11, "scr_exitgame", "b_exit_no");
-    States.Define(15, H{[this] { ShowForm("scr_choosedif"); },
+    screen(TScreen::ClearScores, "scr_clear", "b_clear_no");
+    screen(TScreen::ExitGame, "scr_exitgame", "b_exit_no");
+    States.Define(TScreen::ChooseDifficulty, H{[this] { ShowForm("scr_choosedif"); },
                         [this] {
                             if (Game.AdvanceRequested == 0 && Released(kEsc))
                                 Click("b_choosedif_back");
                             Frame();
                         },
                         [this] { HideForm("scr_choosedif"); }});
-    States.Define(19, H{[this] {
+    States.Define(TScreen::CreatePlayer, H{[this] {
                             ShowForm("scr_create");
                             if (auto* edit = dynamic_cast<TGuiEdit*>(Control("edit_name"))) {
                                 edit->SetText("");
@@ -152,13 +152,13 @@ void TForm1::DefineMenuStates() {
                         [this] {
                             Call(Hooks.CreateNameTick);
                             if (Released(kEsc)) {
-                                States.LeaveState(19);
-                                States.EnterState(20);
+                                States.LeaveState(TScreen::CreatePlayer);
+                                States.EnterState(TScreen::ChangePlayer);
                             }
                             Frame();
                         },
                         [this] { HideForm("scr_create"); }});
-    States.Define(20, H{[this] {
+    States.Define(TScreen::ChangePlayer, H{[this] {
                             ShowForm("scr_change");
                             if (GuiBase) FillPlayerList(GuiBase->Root(), Game);
                         },
@@ -170,7 +170,7 @@ void TForm1::DefineMenuStates() {
                             HideForm("scr_change");
                             if (GuiBase) TakeChosenPlayer(GuiBase->Root(), Game);
                         }});
-    States.Define(21, H{[this] {
+    States.Define(TScreen::DeletePlayer, H{[this] {
                             if (GuiBase) ShowDeleteName(GuiBase->Root(), Game);
                             ShowForm("scr_delete");
                         },
@@ -179,7 +179,7 @@ void TForm1::DefineMenuStates() {
                             Frame();
                         },
                         [this] { HideForm("scr_delete"); }});
-    States.Define(26, H{[this] {
+    States.Define(TScreen::SoundOptions, H{[this] {
                             ShowForm("scr_sound");
                             UpdateSoundControls();
                         },
@@ -188,7 +188,7 @@ void TForm1::DefineMenuStates() {
                             Frame();
                         },
                         [this] { HideForm("scr_sound"); }});
-    States.Define(27, H{[this] {
+    States.Define(TScreen::GraphicsOptions, H{[this] {
                             ShowForm("scr_graphics");
                             // The page starts from the size in use (-1 when the display does
                             // not list it), so leaving it unchanged changes nothing.
@@ -202,7 +202,7 @@ void TForm1::DefineMenuStates() {
                             Frame();
                         },
                         [this] { HideForm("scr_graphics"); }});
-    States.Define(28, H{[this] {
+    States.Define(TScreen::ControlsOptions, H{[this] {
                             ShowForm("scr_controls");
                             LoadKeyEdits();
                         },
@@ -217,7 +217,7 @@ void TForm1::DefineMenuStates() {
                         }});
 
     // 32: the exit screen; the window closes once its countdown is over.
-    States.Define(32, H{[this] { Call(Hooks.EnterExitScreen); },
+    States.Define(TScreen::ExitScreen, H{[this] { Call(Hooks.EnterExitScreen); },
                         [this] {
                             if (Released(kEsc) && FormCloseQuery()) {
                                 Call(Hooks.OpenExitLink);
@@ -232,13 +232,13 @@ void TForm1::DefinePlayStates() {
     using H = TStateMachine::THandlers;
 
     // 0: leave the game for the main menu?
-    States.Define(0, H{[this] {
+    States.Define(TScreen::ExitToMenu, H{[this] {
                            // The enter handler has made 0 current; the interrupted state is the
                            // one the machine was in before.
                            Game.PreviousState = States.PreviousState;
                            // From the pause the field stays hidden too, so "no" returns to
                            // the pause as it was.
-                           if (Game.PreviousState == 13 || Game.PreviousState == 18)
+                           if (Game.PreviousState == TScreen::Play || Game.PreviousState == TScreen::Pause)
                                HideForm("L_form");
                            SetCursorVisible(true);
                            ShowForm("scr_exittomm");
@@ -249,7 +249,7 @@ void TForm1::DefinePlayStates() {
                        },
                        [this] { HideForm("scr_exittomm"); }});
 
-    States.Define(13, H{[this] { LevelStart(); }, [this] { PlayTick(); },
+    States.Define(TScreen::Play, H{[this] { LevelStart(); }, [this] { PlayTick(); },
                         [this] {
                             if (!SpriteEngine) return;
                             for (int i = 0; i < SpriteEngine->Count(); ++i) {
@@ -259,7 +259,7 @@ void TForm1::DefinePlayStates() {
                             SpriteEngine->Dead();
                         }});
 
-    States.Define(14, H{[this] {
+    States.Define(TScreen::GameOver, H{[this] {
                             HideForm("L_form");
                             StateTicks = 0;
                             Sound.StopSong(2);
@@ -272,13 +272,13 @@ void TForm1::DefinePlayStates() {
                             Frame();
                             ++StateTicks;
                             if (StateTicks == 250) {
-                                States.LeaveState(14);
-                                States.EnterState(23);
+                                States.LeaveState(TScreen::GameOver);
+                                States.EnterState(TScreen::YourScore);
                             }
                         },
                         [this] { HideForm("scr_gameover"); }});
 
-    States.Define(16, H{[this] {
+    States.Define(TScreen::StageComplete, H{[this] {
                             ResetCursor();
                             HideForm("L_form");
                             PlayEffect("stagecomplete");
@@ -292,7 +292,7 @@ void TForm1::DefinePlayStates() {
                             HideForm("scr_stagecomplete");
                         }});
 
-    States.Define(18, H{[this] {
+    States.Define(TScreen::Pause, H{[this] {
                             Game.GamePaused = 1;
                             HideForm("L_form");
                             SetCursorVisible(true);
@@ -301,14 +301,14 @@ void TForm1::DefinePlayStates() {
                             Frame();
                             if (Released(kF1) || Released(kP)) {
                                 PlayEffect("check");
-                                States.LeaveState(18);
-                                Game.ScreenState = 13;
+                                States.LeaveState(TScreen::Pause);
+                                Game.ScreenState = TScreen::Play;
                                 Game.GamePaused = 0;
                             }
                         },
                         [this] { ShowForm("L_form"); }});
 
-    States.Define(23, H{[this] {
+    States.Define(TScreen::YourScore, H{[this] {
                             SetCursorVisible(true);
                             StateTicks = 0;
                             SetLabel("yourscore", "0");
@@ -321,22 +321,22 @@ void TForm1::DefinePlayStates() {
                         },
                         [this] { HideForm("scr_yourscoreis"); }});
 
-    States.Define(24, H{[this] { ShowForm("scr_sendscore"); },
+    States.Define(TScreen::SendScore, H{[this] { ShowForm("scr_sendscore"); },
                         [this] {
                             if (Released(kEsc)) Click("b_sendscore_no");
                             Frame();
                         },
                         [this] { HideForm("scr_sendscore"); }});
 
-    States.Define(29, H{[this] { StateTicks = 0; },
+    States.Define(TScreen::LevelStartPause, H{[this] { StateTicks = 0; },
                         [this] {
                             RenderAndPresent();
                             StateTicks += 2;
-                            if (StateTicks == 20) Game.ScreenState = 13;
+                            if (StateTicks == 20) Game.ScreenState = TScreen::Play;
                         },
                         nullptr});
 
-    States.Define(31, H{[this] {
+    States.Define(TScreen::Country, H{[this] {
                             ShowForm("scr_ycountry");
                             if (auto* edit = dynamic_cast<TGuiEdit*>(Control("e_ycountry"))) {
                                 edit->SetText(Game.Country);
@@ -358,7 +358,7 @@ void TForm1::DefinePlayStates() {
                             HideForm("scr_ycountry");
                         }});
 
-    States.Define(33, H{[this] {
+    States.Define(TScreen::HowToPlay, H{[this] {
                             SetCursorVisible(true);
                             HideForm("L_form");
                             ShowForm("scr_howtoplay");
@@ -377,9 +377,9 @@ void TForm1::DefinePlayStates() {
                             ShowForm("L_form");
                         }});
 
-    States.Define(34, H{[this] {
+    States.Define(TScreen::Story, H{[this] {
                             SetCursorVisible(true);
-                            Game.ScreenState = 34;
+                            Game.ScreenState = TScreen::Story;
                             ShowForm("scr_story");
                             Call(Hooks.EnterStory);
                         },
@@ -393,15 +393,15 @@ void TForm1::DefinePlayStates() {
                             HideForm("scr_story");
                         }});
 
-    States.Define(35, H{[this] { Call(Hooks.EnterConsole); },
+    States.Define(TScreen::Console, H{[this] { Call(Hooks.EnterConsole); },
                         [this] {
                             if (Hooks.TickConsole) Hooks.TickConsole();
                             else Frame();
                         },
                         [this] { HideForm("scr_console"); }});
 
-    States.Define(36, H{[this] {
-                            Game.ScreenState = 36;
+    States.Define(TScreen::LevelIntro, H{[this] {
+                            Game.ScreenState = TScreen::LevelIntro;
                             Game.AdvanceRequested = 0;
                             ShowForm("G_history");
                             Call(Hooks.EnterLevelIntro);
@@ -416,7 +416,7 @@ void TForm1::DefinePlayStates() {
                         },
                         [this] { HideForm("G_history"); }});
 
-    States.Define(37, H{[this] {
+    States.Define(TScreen::Shop, H{[this] {
                             HideForm("L_form");
                             if (TGuiControl* shop = Control("Shop_form")) shop->BringToFront();
                             Call(Hooks.CreateShop);
@@ -428,7 +428,7 @@ void TForm1::LevelStart() {
     // 1.
     Game.LeavingPlay = Game.PlayFadedOut = Game.AdvanceRequested = 0;
     Game.GamePaused = 0;
-    Game.ScreenState = 13;
+    Game.ScreenState = TScreen::Play;
     Game.FlaskGrown = 0;
     Game.FlaskTimer = 0;
     // 2.
@@ -444,7 +444,7 @@ void TForm1::LevelStart() {
     }
     // 5.
     Timer1.SetEnabled(true);
-    States.EnterState(29);
+    States.EnterState(TScreen::LevelStartPause);
     // 6-7: the board fields, the origin (260, 50) and the level time.
     Game.ResetForLevelStart();
     Game.StartLevelTime();
@@ -469,33 +469,33 @@ void TForm1::PlayTick() {
         // 3.
         if (Game.HowToPlayDelay > 0) {
             if (Game.HowToPlayDelay > 1 && Game.HowToPlayDelay <= 2 && FormVisible("L_form")) {
-                if (Game.ShowHowToPlay) States.EnterState(33);
+                if (Game.ShowHowToPlay) States.EnterState(TScreen::HowToPlay);
                 Game.HowToPlayDelay = 0;
             } else {
                 Game.HowToPlayDelay -= Game.SpeedFactor * 0.005;
             }
         }
-        if (Game.ScreenState == 13 && FormVisible("L_form") && Released(kEsc)) {
+        if (Game.ScreenState == TScreen::Play && FormVisible("L_form") && Released(kEsc)) {
             PlayEffect("check");
-            States.EnterState(0);
+            States.EnterState(TScreen::ExitToMenu);
         }
     }
-    if (Game.ScreenState != 13) return;
+    if (Game.ScreenState != TScreen::Play) return;
     // 4.
     if (Released(kF1) || Released(kP)) {
         PlayEffect("check");
-        States.EnterState(18);
+        States.EnterState(TScreen::Pause);
         return;
     }
     // 5.
     if (Released(kConsoleKey) && ConsoleEnabled) {
         PlayEffect("check");
-        States.EnterState(35);
+        States.EnterState(TScreen::Console);
         return;
     }
     // 6.
     if (Game.LevelDone) {
-        States.EnterState(16);
+        States.EnterState(TScreen::StageComplete);
         return;
     }
     // 7.
@@ -508,18 +508,18 @@ void TForm1::PlayTick() {
 
 void TForm1::StageCompleteTick() {
     if (Game.FinalPictureDone) {
-        States.LeaveState(13);
-        States.EnterState(23);
+        States.LeaveState(TScreen::Play);
+        States.EnterState(TScreen::YourScore);
         return;
     }
     if (Game.PlayFadedOut) {
-        States.LeaveState(16);
+        States.LeaveState(TScreen::StageComplete);
         Game.LeavingPlay = 0;
         Game.LevelDone = 0;
         if (Game.LevelNumber < 16) {
-            States.LeaveState(13);
+            States.LeaveState(TScreen::Play);
             ++Game.LevelNumber;
-            States.EnterState(37);
+            States.EnterState(TScreen::Shop);
         } else {
             Call(Hooks.CreateFinalPicture);
             Game.PlayFadedOut = 0;

@@ -9,7 +9,7 @@ void TShellHooks::CreateExplosion(float x, float y) {
     if (form_.SpriteEngine) new texplosion(form_.SpriteEngine.get(), x, y);
 }
 
-void TShellHooks::EnterGameOver() { form_.States.EnterState(14); }
+void TShellHooks::EnterGameOver() { form_.States.EnterState(TScreen::GameOver); }
 
 void TShellHooks::CreateMoleculePart(float x, float y) { ::CreateMoleculePart(form_.World, x, y); }
 

@@ -5,7 +5,7 @@
 #include "engine/GuiControls.h"
 #include "engine/GuiLabel.h"
 #include "engine/TextUtil.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "objects/MenuSprite.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
@@ -50,7 +50,7 @@ TForm1::TForm1(platform::Platform& platform, platform::Renderer& renderer, platf
     GuiOwner.OnMouseDown = [this](int button, TGuiShift, int x, int y) {
         if (!Game.SwapLocked) Game.MouseHeld = 1;
         if (button == mbRight) Game.RightButtonHeld = 1;
-        if (Game.ScreenState == 32 && button == mbLeft && Hooks.ExitScreenPress) {
+        if (Game.ScreenState == TScreen::ExitScreen && button == mbLeft && Hooks.ExitScreenPress) {
             const TGuiPoint p = GuiBase ? GuiBase->ToLogical(x, y) : TGuiPoint{x, y};
             Hooks.ExitScreenPress(p.X, p.Y);
         }
@@ -188,7 +188,7 @@ bool TForm1::FormCreate() {
     ConsoleEnabled = std::filesystem::exists("console.ini", ec);
 
     // 19.
-    States.EnterState(3);
+    States.EnterState(TScreen::Intro);
 
     // The intro needs two pictures; the rest comes while it plays. The sound opens and loads a
     // piece a frame, the song first so the intro has its music.
@@ -297,7 +297,7 @@ bool TForm1::ApplyDisplaySettings() {
     MyCanvas.Antialias = Game.Antialias != 0;
     Device.SetVSync(Game.VSync != 0);
     if (!Device.Running() && !Device.Initialize()) {
-        Game.ScreenState = 32;
+        Game.ScreenState = TScreen::ExitScreen;
         return Fail(dataError_.empty() ? kDeviceError : dataError_);
     }
     return true;
@@ -315,7 +315,7 @@ void TForm1::TimerTimer() {
 
 void TForm1::Timer1Timer() {
     RunLevelClock(Game);
-    if (Game.ScreenState == 32) {
+    if (Game.ScreenState == TScreen::ExitScreen) {
         if (ShareScreen) ShareScreen->TickCountdown();
         else if (ExitCountdown > 0) --ExitCountdown;
     }
@@ -328,17 +328,17 @@ void TForm1::Timer3Timer() {
 
 bool TForm1::FormCloseQuery() {
     switch (Game.ScreenState) {
-    case 4: case 5: case 7: case 8: case 9: case 10: case 15: case 20: case 21: case 26:
-    case 27: case 28:
-        States.Go(11);
+    case TScreen::MainMenu: case TScreen::Help: case TScreen::Options: case TScreen::HighScores: case TScreen::ClearScores: case TScreen::ChooseDifficulty: case TScreen::ChangePlayer: case TScreen::DeletePlayer: case TScreen::SoundOptions:
+    case TScreen::GraphicsOptions: case TScreen::ControlsOptions:
+        States.Go(TScreen::ExitGame);
         return false;
-    case 18:
-        States.Go(0);
+    case TScreen::Pause:
+        States.Go(TScreen::ExitToMenu);
         return false;
-    case 13:
-        States.EnterState(0);
+    case TScreen::Play:
+        States.EnterState(TScreen::ExitToMenu);
         return false;
-    case 32:
+    case TScreen::ExitScreen:
         return ShareScreen ? ShareScreen->CanClose() : ExitCountdown == 0;
     default:
         return false;
@@ -357,7 +357,7 @@ void TForm1::HandleEvent(const platform::Event& e) {
         break;
     case Type::Hidden:
     case Type::Minimized:
-        if (Game.ScreenState == 13) States.EnterState(18);
+        if (Game.ScreenState == TScreen::Play) States.EnterState(TScreen::Pause);
         break;
     default:
         GuiOwner.Dispatch(e);

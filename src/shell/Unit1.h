@@ -13,10 +13,10 @@
 #include "engine/Random.h"
 #include "engine/XParticles.h"
 #include "screens/StateMachine.h"
-#include "shell/DisplayModes.h"
+#include "game/DisplayModes.h"
 #include "shell/FormHooks.h"
 #include "shell/FrameRecipe.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include "shell/MainLoop.h"
 #include "shell/StartupLoader.h"
 #include "shell/WindowTimer.h"
@@ -139,7 +139,7 @@ public:
     // Runs a button's click action as a click would (a disabled button ignores it).
     void Click(std::string_view name);
     // The usual transition between two states.
-    void Go(uint8_t from, uint8_t to);
+    void Go(TScreen from, TScreen to);
     // Counts a label's number up towards score; true once it has reached it.
     bool CountUp(std::string_view label, int score);
 

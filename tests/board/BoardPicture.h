@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <array>
 #include <string>
 #include <string_view>

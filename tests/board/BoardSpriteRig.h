@@ -11,7 +11,7 @@
 #include "engine/GfxDevice.h"
 #include "engine/GfxImages.h"
 #include "engine/GfxSprite.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/RecordingRenderer.h"
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ struct BoardRig {
         state.StartNewGame();
         state.LevelNumber = level;
         state.ResetForLevelStart();
-        state.ScreenState = 13;
+        state.ScreenState = TScreen::Play;
         // One step of a swap is then exactly 2 pixels: a chip lands on its target exactly.
         state.SpeedFactor = 1.0;
         cursor = new TCursor(engine.get(), window, device);

@@ -7,16 +7,16 @@
 TEST(ComboBarTest, ItemsArePickedUpOnlyInPlayWithThePlainPointer) {
     struct Case {
         const char* what;
-        int screenState;
+        TScreen screenState;
         const char* cursorImage;
         bool rightButton;
         bool picked;
     };
     const Case cases[] = {
-        {"in play", 13, "cursor", false, true},
-        {"paused", 18, "cursor", false, false},
-        {"carrying an item", 13, "itemz1", false, false},
-        {"right button down", 13, "cursor", true, false},
+        {"in play", TScreen::Play, "cursor", false, true},
+        {"paused", TScreen::Pause, "cursor", false, false},
+        {"carrying an item", TScreen::Play, "itemz1", false, false},
+        {"right button down", TScreen::Play, "cursor", true, false},
     };
     for (const Case& c : cases) {
         BoardRig rig;

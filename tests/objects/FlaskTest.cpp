@@ -11,7 +11,7 @@ namespace {
 struct FlaskRig : WorldRig {
     tcolba* flask;
     FlaskRig(int tiles = 24) {
-        state.ScreenState = 13;
+        state.ScreenState = TScreen::Play;
         state.LevelNumber = 3;
         state.FlaskFillStep = tiles / 120.0;
         state.UnderlayCount = tiles;

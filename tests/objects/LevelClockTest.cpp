@@ -10,7 +10,7 @@ namespace {
 struct ClockRig : WorldRig {
     tclocks* clock;
     ClockRig(double total = 100) {
-        state.ScreenState = 13;
+        state.ScreenState = TScreen::Play;
         state.GamePaused = 1;
         state.PulseCounter = 3;
         state.LevelTimeLeft = state.LevelTimeTotal = total;
@@ -51,12 +51,14 @@ TEST(LevelTimeTest, EveryStartTakesFiveSecondsAndDifficultyScalesTheRest) {
 TEST(LevelTimeTest, RunsDownOnlyWhileTheBoardIsPlayed) {
     TGameState s;
     s.LevelTimeLeft = 0.25;
-    for (int state : {4, 14, 16, 18, 29, 33, 35, 37}) {
-        s.ScreenState = uint8_t(state);
+    for (TScreen state : {TScreen::MainMenu, TScreen::GameOver, TScreen::StageComplete, TScreen::Pause,
+                          TScreen::LevelStartPause, TScreen::HowToPlay, TScreen::Console,
+                          TScreen::Shop}) {
+        s.ScreenState = state;
         RunLevelClock(s);
         EXPECT_DOUBLE_EQ(s.LevelTimeLeft, 0.25) << state;
     }
-    s.ScreenState = 13;
+    s.ScreenState = TScreen::Play;
     for (int i = 0; i < 10; ++i) RunLevelClock(s);
     EXPECT_NEAR(s.LevelTimeLeft, -0.05, 1e-9) << "stops once it is not above 0";
 }
@@ -143,15 +145,15 @@ TEST(LevelClockTest, SandStreamsOnlyWhileTheLevelIsPlayed) {
     EXPECT_DOUBLE_EQ(sand->X, 15 + 45);
     EXPECT_DOUBLE_EQ(sand->Y, 15 + 75 - 10) << "the move leaves the emitter at the neck";
 
-    for (int state : {18, 33}) {
-        rig.state.ScreenState = uint8_t(state);
+    for (TScreen state : {TScreen::Pause, TScreen::HowToPlay}) {
+        rig.state.ScreenState = state;
         rig.Frame();
         EXPECT_TRUE(rig.clock->SandParked());
         EXPECT_DOUBLE_EQ(sand->X, -10);
         EXPECT_DOUBLE_EQ(sand->Y, 0);
     }
     rig.particles.Update(0.01);
-    rig.state.ScreenState = 13;
+    rig.state.ScreenState = TScreen::Play;
     rig.engine.Draw();
     EXPECT_FALSE(rig.clock->SandParked());
     EXPECT_DOUBLE_EQ(sand->X, 60);

@@ -16,7 +16,7 @@
 #include "engine/ParticleScript.h"
 #include "engine/Random.h"
 #include "engine/XParticles.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "objects/LevelObjects.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/RecordingAudio.h"
@@ -79,7 +79,7 @@ struct ObjectsRig {
         state.BoardOriginX = 260;
         state.BoardOriginY = 50;
         state.SpeedFactor = 1.0;
-        state.ScreenState = 13;
+        state.ScreenState = TScreen::Play;
         world.State = &state;
         world.Engine = &engine;
         world.Images = &images;

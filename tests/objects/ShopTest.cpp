@@ -11,14 +11,14 @@ struct ShopRig : ObjectsRig {
 
     ShopRig(int coins, std::array<int, 9> stock = {}) {
         form = AddShopForm();
-        state.ScreenState = 37;
+        state.ScreenState = TScreen::Shop;
         state.Coins = coins;
         state.SuperBonusCount = stock;
         state.PulseCounter = 3;
         PointAt(10, 10);
         shop = objects.CreateShop([this] {
             ++closed;
-            state.ScreenState = 36;
+            state.ScreenState = TScreen::LevelIntro;
         });
     }
     void FadeIn() {
@@ -281,7 +281,7 @@ TEST(ShopTest, SparklesOnThePulseAndLeavesWithItsScreen) {
     rig.Tick();
     EXPECT_EQ(rig.particles.Count(), 1);
     EXPECT_EQ(rig.state.PulseCounter, -1);
-    rig.state.ScreenState = 13;
+    rig.state.ScreenState = TScreen::Play;
     rig.Tick();
     EXPECT_TRUE(rig.shop->IsDead);
     for (int i = 1; i <= 8; ++i) EXPECT_TRUE(rig.shop->ItemSprites[i]->IsDead);

@@ -58,7 +58,7 @@ TEST(TitleDoctorTest, FadesOutAndLeadsToTheStoryOrStraightToTheLevelIntro) {
     };
     for (const Case c : {Case{1, "enter 34"}, Case{0, "enter 36"}}) {
         WorldRig rig;
-        rig.state.ScreenState = 4;
+        rig.state.ScreenState = TScreen::MainMenu;
         rig.state.ShowStory = c.showStory;
         auto* doctor = new Ttitledoctor(rig.world, 10, 150);
         EXPECT_EQ(doctor->ImageName, "nothing");
@@ -71,7 +71,7 @@ TEST(TitleDoctorTest, FadesOutAndLeadsToTheStoryOrStraightToTheLevelIntro) {
         EXPECT_EQ(rig.audio.playingMusic, 1);
 
         // Choosing a difficulty leaves state 15 with no form; the hall fades from 256.
-        rig.state.ScreenState = 15;
+        rig.state.ScreenState = TScreen::ChooseDifficulty;
         rig.state.AdvanceRequested = 1;
         rig.Frame();
         EXPECT_EQ(doctor->Backdrop()->Alpha, 252);
@@ -93,7 +93,7 @@ TEST(TitleDoctorTest, FadesOutAndLeadsToTheStoryOrStraightToTheLevelIntro) {
 
 TEST(TitleDoctorTest, BlinksAndSparklesOnlyInTheMainMenu) {
     WorldRig rig;
-    rig.state.ScreenState = 4;
+    rig.state.ScreenState = TScreen::MainMenu;
     rig.state.PulseCounter = 3;
     auto* doctor = new Ttitledoctor(rig.world, 10, 150);
     std::vector<int> shown;
@@ -107,10 +107,10 @@ TEST(TitleDoctorTest, BlinksAndSparklesOnlyInTheMainMenu) {
     EXPECT_EQ(shown.size(), 200u);
 
     rig.state.PulseCounter = 0;
-    rig.state.ScreenState = 9;
+    rig.state.ScreenState = TScreen::HighScores;
     rig.engine.Move(0.001f);
     EXPECT_TRUE(rig.Effects("exampel.pss").empty());
-    rig.state.ScreenState = 4;
+    rig.state.ScreenState = TScreen::MainMenu;
     rig.engine.Move(0.001f);
     rig.engine.Move(0.001f);
     EXPECT_EQ(rig.Effects("exampel.pss").size(), 1u);
@@ -119,7 +119,7 @@ TEST(TitleDoctorTest, BlinksAndSparklesOnlyInTheMainMenu) {
 
 TEST(BranchesTest, SwayWithinTheirRangeAndGoWithTheTitle) {
     WorldRig rig;
-    rig.state.ScreenState = 4;
+    rig.state.ScreenState = TScreen::MainMenu;
     rig.state.SpeedFactor = 1.2;
     auto* branches = new tvetki(rig.world, 10, 30);
     const auto& b = branches->Branches();
@@ -143,7 +143,7 @@ TEST(BranchesTest, SwayWithinTheirRangeAndGoWithTheTitle) {
     EXPECT_LT(b[1].Phase, std::numbers::pi + 0.01);
     EXPECT_GT(b[1].Phase, -0.01);
 
-    rig.state.ScreenState = 36;
+    rig.state.ScreenState = TScreen::LevelIntro;
     rig.engine.Move(0.001f);
     EXPECT_TRUE(branches->IsDead);
     for (const auto& branch : b) EXPECT_TRUE(branch.Sprite->IsDead);
@@ -151,7 +151,7 @@ TEST(BranchesTest, SwayWithinTheirRangeAndGoWithTheTitle) {
 
 TEST(StoryDoctorTest, TheWindowShowsItsControlsOnlyOnceFadedIn) {
     WorldRig rig;
-    rig.state.ScreenState = 34;
+    rig.state.ScreenState = TScreen::Story;
     std::vector<TGuiLabel*> controls;
     for (const char* name :
          {"Label11", "Label23", "Label35", "l_story_dontshow", "b_story_next", "b_story_check"}) {
@@ -200,7 +200,7 @@ TEST(StoryDoctorTest, TheWindowShowsItsControlsOnlyOnceFadedIn) {
 
 TEST(LevelIntroTest, ReadsTheLevelsLinesOnceTheScrollIsDownAndStartsTheLevel) {
     WorldRig rig;
-    rig.state.ScreenState = 36;
+    rig.state.ScreenState = TScreen::LevelIntro;
     rig.state.LevelNumber = 2;
     TGuiControl* history = new TGuiControl(&rig.gui.Root());
     history->Name = "G_history";

@@ -22,7 +22,7 @@ struct WorldRig {
     // The board's hook for the game-over state, recorded with the other transitions.
     struct Hooks : TGameHooks {
         WorldRig* rig = nullptr;
-        void EnterGameOver() override { rig->world.OnEnterState(14); }
+        void EnterGameOver() override { rig->world.OnEnterState(TScreen::GameOver); }
     };
 
     TGameState state;
@@ -81,12 +81,12 @@ struct WorldRig {
         world.Gui = &gui;
         hooks.rig = this;
         world.Hooks = &hooks;
-        world.OnEnterState = [this](uint8_t s) {
-            transitions.push_back("enter " + std::to_string(s));
+        world.OnEnterState = [this](TScreen s) {
+            transitions.push_back("enter " + std::to_string(ScreenNumber(s)));
             state.ScreenState = s;
         };
-        world.OnLeaveState = [this](uint8_t s) {
-            transitions.push_back("leave " + std::to_string(s));
+        world.OnLeaveState = [this](TScreen s) {
+            transitions.push_back("leave " + std::to_string(ScreenNumber(s)));
         };
         state.SpeedFactor = 1.0;
     }

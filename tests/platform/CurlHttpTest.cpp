@@ -3,7 +3,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "screens/OnlineScores.h"
 #include "screens/ScoreServer.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <arpa/inet.h>
 #include <atomic>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "engine/GuiEdit.h"
 #include "engine/GuiForm.h"
 #include "engine/GuiLabel.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <gtest/gtest.h>
 
 TEST(ConsoleTest, CommandsAndReplies) {

@@ -1,7 +1,7 @@
 #include "screens/HighScores.h"
 #include "engine/GuiButton.h"
 #include "engine/GuiLabel.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,7 +3,7 @@
 #include "game/BitCodec.h"
 #include "game/ScoreReport.h"
 #include "screens/ScoreServer.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "engine/GuiLabel.h"
 #include "engine/GuiListBox.h"
 #include "screens/ProfileScreens.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <gtest/gtest.h>
 
 namespace {

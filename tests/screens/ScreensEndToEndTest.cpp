@@ -4,7 +4,7 @@
 #include "engine/GuiGauge.h"
 #include "engine/GuiLabel.h"
 #include "game/BitCodec.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "screens/SettingsFile.h"
 #include "screens/ShareScreen.h"
 #include "shell/Unit1.h"
@@ -47,7 +47,7 @@ protected:
     }
     TForm1& form() { return runner->Form(); }
     TGameState& game() { return runner->Form().Game; }
-    int state() { return game().ScreenState; }
+    TScreen state() { return game().ScreenState; }
     bool enabled(const std::string& name) {
         TGuiControl* c = form().Control(name);
         EXPECT_NE(c, nullptr) << name;
@@ -87,21 +87,21 @@ protected:
     // the send-score question.
     void PlayUntilSendScore(int difficulty, int score, const std::string& country) {
         game().Difficulty = uint8_t(difficulty);
-        form().States.Go(13);
+        form().States.Go(TScreen::Play);
         runner->RunFrames(20);
-        ASSERT_EQ(state(), 13);
+        ASSERT_EQ(state(), TScreen::Play);
         game().SetScore(score);
-        form().States.Go(14);
+        form().States.Go(TScreen::GameOver);
         Script("wait 260");
-        ASSERT_EQ(state(), 23);
+        ASSERT_EQ(state(), TScreen::YourScore);
         Script("wait 400\nkey 13\nwait 2");
-        ASSERT_EQ(state(), 31);
+        ASSERT_EQ(state(), TScreen::Country);
         // The edit starts with the country of the last game.
         EXPECT_EQ(editText("e_ycountry"), game().Country);
         if (editText("e_ycountry") != country)
             Script("text " + country.substr(game().Country.size()) + "\nwait 2");
         Script("key 13\nwait 2");
-        ASSERT_EQ(state(), 24);
+        ASSERT_EQ(state(), TScreen::SendScore);
         EXPECT_EQ(game().Country, country);
     }
     // The middle of a control in window pixels, on a device drawn at sx, sy times 800x600.
@@ -119,11 +119,11 @@ protected:
     }
     // The quit confirmation from the main menu.
     void Quit() {
-        form().States.Go(4);
+        form().States.Go(TScreen::MainMenu);
         form().Click("b_mainmenu_exit");
-        ASSERT_EQ(state(), 11);
+        ASSERT_EQ(state(), TScreen::ExitGame);
         form().Click("b_exit_yes");
-        ASSERT_EQ(state(), 32);
+        ASSERT_EQ(state(), TScreen::ExitScreen);
     }
 
     TGameFolder folder{"screens-e2e"};
@@ -135,12 +135,12 @@ protected:
 TEST_F(ScreensEndToEndTest, FirstRunProfileSurvivesQuittingAndRestarting) {
     Start();
     Script("wait 290");
-    ASSERT_EQ(state(), 1);
+    ASSERT_EQ(state(), TScreen::EnterName);
     EXPECT_FALSE(enabled("b_entername_create")) << "nothing typed yet";
     Script("text   \nwait 2\nkey 13\nwait 2");
-    EXPECT_EQ(state(), 1) << "a name of spaces cannot be confirmed";
+    EXPECT_EQ(state(), TScreen::EnterName) << "a name of spaces cannot be confirmed";
     Script("text  Anna Lee  \nwait 2\nkey 13\nwait 2");
-    ASSERT_EQ(state(), 4);
+    ASSERT_EQ(state(), TScreen::MainMenu);
     EXPECT_EQ(game().ProfileCount, 1);
     EXPECT_EQ(game().Profiles[0], "Anna Lee");
     EXPECT_EQ(label("hello"), "Hello, Anna Lee!");
@@ -166,7 +166,7 @@ TEST_F(ScreensEndToEndTest, FirstRunProfileSurvivesQuittingAndRestarting) {
 
     Restart();
     Script("wait 290");
-    ASSERT_EQ(state(), 4) << "with a profile the intro goes to the main menu";
+    ASSERT_EQ(state(), TScreen::MainMenu) << "with a profile the intro goes to the main menu";
     EXPECT_EQ(label("hello"), "Hello, Anna Lee!");
     EXPECT_EQ(game().ProfileCount, 2);
     EXPECT_EQ(game().Profiles, before.Profiles);
@@ -196,7 +196,7 @@ TEST_F(ScreensEndToEndTest, TheExitScreenCountsDownBeforeTheWindowCloses) {
     EXPECT_EQ(page.ShownSeconds(), 5);
     Script(onExit + "key 27\nclose\nwait 2");
     EXPECT_FALSE(form().Closed()) << "the exit button, Escape and the close box all wait";
-    EXPECT_EQ(state(), 32);
+    EXPECT_EQ(state(), TScreen::ExitScreen);
 
     Script("wait 420");
     ASSERT_EQ(page.Countdown, 0);
@@ -215,7 +215,7 @@ TEST_F(ScreensEndToEndTest, AFinishedGameEntersTheTableOfItsDifficulty) {
 
     PlayUntilSendScore(2, 950, "Norway");
     form().Click("b_sendscore_no");
-    EXPECT_EQ(state(), 9);
+    EXPECT_EQ(state(), TScreen::HighScores);
     EXPECT_EQ(game().HighScoreView, 2) << "the Hard tab";
     EXPECT_EQ(frames("b_highscore_hard"), (std::array<int, 3>{1, 1, 1}));
     EXPECT_EQ(label("name2"), "Ben");
@@ -230,7 +230,7 @@ TEST_F(ScreensEndToEndTest, AFinishedGameEntersTheTableOfItsDifficulty) {
     // A score below the table goes back to the main menu.
     PlayUntilSendScore(1, 99, "Norway");
     form().Click("b_sendscore_no");
-    EXPECT_EQ(state(), 4);
+    EXPECT_EQ(state(), TScreen::MainMenu);
     EXPECT_EQ(game().HighScoreTable[1], defaults[1]);
 }
 
@@ -241,7 +241,7 @@ TEST_F(ScreensEndToEndTest, SendingTheScoreAsksForATokenThenSendsTheReport) {
     http().PushAnswer("OK|1|2|3|tok5|6");
     http().PushAnswer("");
     form().Click("b_sendscore_yes");
-    EXPECT_EQ(state(), 9);
+    EXPECT_EQ(state(), TScreen::HighScores);
     ASSERT_EQ(http().requested.size(), 2u);
     const std::string server = "http://127.0.0.1:8080";
     EXPECT_EQ(http().requested[0], server + "/cgi/version.pl?version&prg=Kelvora");
@@ -267,12 +267,12 @@ TEST_F(ScreensEndToEndTest, AnUnreachableScoreServerIsReportedAndTheGameGoesOn) 
         else
             http().PushFailure();
         form().Click("b_sendscore_yes");
-        EXPECT_EQ(state(), 4);
+        EXPECT_EQ(state(), TScreen::MainMenu);
         ASSERT_EQ(messages().infos.size(), 1u);
         EXPECT_EQ(messages().infos[0], "Can't connect to server!");
         EXPECT_EQ(http().requested.size(), 1u) << "no report without the token";
         Script("wait 10");
-        EXPECT_EQ(state(), 4) << "the menu keeps running";
+        EXPECT_EQ(state(), TScreen::MainMenu) << "the menu keeps running";
     }
 }
 
@@ -282,10 +282,10 @@ TEST_F(ScreensEndToEndTest, TheConsoleRunsCommandsDuringPlay) {
     GivePlayer("Dee");
     game().SetLives(3);
     game().LevelNumber = 1;
-    form().States.Go(13);
+    form().States.Go(TScreen::Play);
     runner->RunFrames(20);
     Script("key 192\nwait 40");
-    ASSERT_EQ(state(), 35);
+    ASSERT_EQ(state(), TScreen::Console);
 
     struct Case {
         std::string typed, line;
@@ -303,17 +303,17 @@ TEST_F(ScreensEndToEndTest, TheConsoleRunsCommandsDuringPlay) {
         Script("text " + c.typed + "\nkey 13\nwait 1");
         EXPECT_EQ(game().ConsoleLines[0], c.line);
         EXPECT_EQ(label("con_label1"), c.line);
-        EXPECT_EQ(state(), 35);
+        EXPECT_EQ(state(), TScreen::Console);
     }
     EXPECT_EQ(game().GetScore(), 1000);
     EXPECT_EQ(label("con_label5"), "lives - you have 3 lives") << "the oldest lines scroll out";
 
     Script("key 27\nwait 1");
-    EXPECT_EQ(state(), 13);
+    EXPECT_EQ(state(), TScreen::Play);
     EXPECT_FALSE(form().FormVisible("scr_console"));
 
     Script("key 192\nwait 40\ntext next level\nkey 13\nwait 1");
-    EXPECT_EQ(state(), 16) << "the stage is complete at once";
+    EXPECT_EQ(state(), TScreen::StageComplete) << "the stage is complete at once";
     EXPECT_EQ(game().ConsoleLines[1], "addscore- unknown command") << "the history stays";
 }
 
@@ -321,7 +321,7 @@ TEST_F(ScreensEndToEndTest, VolumeButtonsStopAtTheirLimits) {
     Start();
     game().MusicVolume = 250;
     game().SoundVolume = 25;
-    form().States.Go(26);
+    form().States.Go(TScreen::SoundOptions);
     EXPECT_FALSE(enabled("b_sound_musicmax"));
     EXPECT_TRUE(enabled("b_sound_musicmin"));
     EXPECT_TRUE(enabled("b_sound_fxmin"));
@@ -348,12 +348,12 @@ TEST_F(ScreensEndToEndTest, VolumeButtonsStopAtTheirLimits) {
     EXPECT_EQ(game().SoundVolume, 250);
     EXPECT_FALSE(enabled("b_sound_fxmax"));
     Script("key 27");
-    EXPECT_EQ(state(), 8);
+    EXPECT_EQ(state(), TScreen::Options);
 }
 
 TEST_F(ScreensEndToEndTest, GraphicsTogglesShowTheirSettingByFrames) {
     Start();
-    form().States.Go(27);
+    form().States.Go(TScreen::GraphicsOptions);
     struct Case {
         const char* button;
         uint8_t TGameState::*flag;
@@ -380,7 +380,7 @@ TEST_F(ScreensEndToEndTest, GraphicsTogglesShowTheirSettingByFrames) {
     EXPECT_EQ(label("resolution"), "1024x768");
     EXPECT_EQ(form().Device.Width(), 800);
     Script("key 27");
-    EXPECT_EQ(state(), 8);
+    EXPECT_EQ(state(), TScreen::Options);
     EXPECT_EQ(form().Device.Width(), 1024);
     EXPECT_EQ(form().Device.Height(), 768);
 }
@@ -388,7 +388,7 @@ TEST_F(ScreensEndToEndTest, GraphicsTogglesShowTheirSettingByFrames) {
 TEST_F(ScreensEndToEndTest, DefaultKeysRestoreEveryBinding) {
     Start();
     game().KeyBindings = {65, 66, 67, 68};
-    form().States.Go(28);
+    form().States.Go(TScreen::ControlsOptions);
     EXPECT_EQ(editText("spec1"), "A");
     form().Click("b_controls_default");
     EXPECT_EQ(game().KeyBindings, game().DefaultKeyBindings);
@@ -396,14 +396,14 @@ TEST_F(ScreensEndToEndTest, DefaultKeysRestoreEveryBinding) {
     EXPECT_EQ(editText("spec1"), "Right");
     EXPECT_EQ(editText("spec3"), "Space");
     Script("key 27");
-    EXPECT_EQ(state(), 8);
+    EXPECT_EQ(state(), TScreen::Options);
     EXPECT_EQ(game().KeyBindings, game().DefaultKeyBindings) << "leaving keeps them";
     EXPECT_TRUE(game().FreeLetterKeys.test('A')) << "the old keys are free again";
 }
 
 TEST_F(ScreensEndToEndTest, HelpPagesStopAtBothEnds) {
     Start();
-    form().States.Go(7);
+    form().States.Go(TScreen::Help);
     EXPECT_EQ(game().HelpPage, 0);
     long sounds = checks();
     form().Click("b_help_previous");
@@ -472,12 +472,12 @@ TEST_F(ScreensEndToEndTest, ADamagedSettingsFileIsKeptAsideAndItsUnreadableParts
         EXPECT_EQ(game().ProfileCount, c.profileKept ? 1 : 0);
         Script("wait 290");
         if (c.profileKept) {
-            EXPECT_EQ(state(), 4);
+            EXPECT_EQ(state(), TScreen::MainMenu);
             EXPECT_EQ(label("hello"), "Hello, Eve!");
         } else {
-            EXPECT_EQ(state(), 1) << "a new player is asked for";
+            EXPECT_EQ(state(), TScreen::EnterName) << "a new player is asked for";
             Script("text Eve\nwait 2\nkey 13\nwait 2");
-            ASSERT_EQ(state(), 4);
+            ASSERT_EQ(state(), TScreen::MainMenu);
         }
         Quit();
         TGameState reread;
@@ -495,7 +495,7 @@ TEST_F(ScreensEndToEndTest, EveryWayOfClosingOpensTheLinkFile) {
     // The console's EXIT skips the countdown.
     folder.Write("console.ini", "");
     Start();
-    form().States.Go(13);
+    form().States.Go(TScreen::Play);
     runner->RunFrames(20);
     Script("key 192\nwait 40\ntext exit\nkey 13\nwait 1");
     EXPECT_TRUE(form().Closed());
@@ -513,9 +513,9 @@ TEST_F(ScreensEndToEndTest, EveryWayOfClosingOpensTheLinkFile) {
 
 TEST_F(ScreensEndToEndTest, HowToPlayTextsFollowThePage) {
     Start();
-    form().States.Go(13);
+    form().States.Go(TScreen::Play);
     runner->RunFrames(20);
-    form().States.EnterState(33);
+    form().States.EnterState(TScreen::HowToPlay);
     Script("wait 1");
     EXPECT_EQ(label("Label3"), "Compose the lines of three or more equal elements horizontally ");
     EXPECT_EQ(label("Label5"), "clicking the neighboring units.");
@@ -531,34 +531,34 @@ TEST_F(ScreensEndToEndTest, HowToPlayTextsFollowThePage) {
     EXPECT_EQ(label("Label4"), "") << "a line the page does not have is cleared";
     EXPECT_FALSE(form().Control("b_howtoplay_right")->Visible());
     Script("key 13\nwait 1");
-    EXPECT_EQ(state(), 13);
+    EXPECT_EQ(state(), TScreen::Play);
 }
 
 // A click is a press and a release on one control: what the press began on decides.
 TEST_F(ScreensEndToEndTest, APressAndAReleaseOnDifferentControlsClickNothing) {
     Start();
     GivePlayer("Ida");
-    form().States.Go(11);
+    form().States.Go(TScreen::ExitGame);
     Drag(Middle("b_exit_no"), Middle("b_exit_yes"));
-    EXPECT_EQ(state(), 11) << "neither no nor yes";
+    EXPECT_EQ(state(), TScreen::ExitGame) << "neither no nor yes";
     EXPECT_FALSE(form().Closed());
 
-    form().States.Go(4);
+    form().States.Go(TScreen::MainMenu);
     Drag("100 560", Middle("b_mainmenu_options"));
-    EXPECT_EQ(state(), 4) << "a press on the background opens nothing";
+    EXPECT_EQ(state(), TScreen::MainMenu) << "a press on the background opens nothing";
     Script("click " + Middle("b_mainmenu_options") + "\nwait 2");
-    EXPECT_EQ(state(), 8) << "a plain click does";
+    EXPECT_EQ(state(), TScreen::Options) << "a plain click does";
 }
 
 TEST_F(ScreensEndToEndTest, TheNameBoxKeepsTheFocusWhenTheGreyedButtonIsPressed) {
     Start();
     Script("wait 290");
-    ASSERT_EQ(state(), 1);
+    ASSERT_EQ(state(), TScreen::EnterName);
     ASSERT_FALSE(enabled("b_entername_create")) << "no name yet";
     Script("click " + Middle("b_entername_create") + "\ntext Ann\nwait 2");
     EXPECT_EQ(editText("edit_name1"), "Ann");
     Script("key 13\nwait 2");
-    EXPECT_EQ(state(), 4);
+    EXPECT_EQ(state(), TScreen::MainMenu);
     EXPECT_EQ(game().PlayerName, "Ann");
 }
 
@@ -576,18 +576,18 @@ TEST_F(ScreensEndToEndTest, MenusTakeClicksWhereTheyAreDrawnAtEverySize) {
         ASSERT_TRUE(form().ApplyDisplaySettings());
         const double sx = width / 800.0, sy = height / 600.0;
         ASSERT_FLOAT_EQ(form().Device.ScaleX(), float(sx));
-        form().States.Go(4);
+        form().States.Go(TScreen::MainMenu);
 
         Script("click " + Middle("b_mainmenu_options") + "\nwait 2");
-        EXPECT_EQ(state(), 4) << "the unscaled spot lies beside the drawn button";
+        EXPECT_EQ(state(), TScreen::MainMenu) << "the unscaled spot lies beside the drawn button";
         Script("move " + Middle("b_mainmenu_options", sx, sy) + "\nwait 1");
         ASSERT_TRUE(form().Cursor);
         const TIntRect r = form().Control("b_mainmenu_options")->ScreenRect();
         EXPECT_NEAR(form().Cursor->X, (r.Left + r.Right) / 2.0, 1.0) << "the pointer is drawn on it";
         Script("click " + Middle("b_mainmenu_options", sx, sy) + "\nwait 2");
-        EXPECT_EQ(state(), 8);
+        EXPECT_EQ(state(), TScreen::Options);
         Script("click " + Middle("b_options_back", sx, sy) + "\nwait 2");
-        EXPECT_EQ(state(), 4);
+        EXPECT_EQ(state(), TScreen::MainMenu);
     }
 }
 
@@ -598,13 +598,13 @@ TEST_F(ScreensEndToEndTest, TheGraphicsPageShowsTheCurrentSizeAndLeavingItUnchan
     window.modes = {{1920, 1080}, {1280, 1024}, {1024, 768}, {640, 480}};
     ASSERT_TRUE(runner->Start());
     ASSERT_EQ(form().Device.Width(), 800);
-    form().States.Go(8);
+    form().States.Go(TScreen::Options);
     window.SetPosition(40, 30); // where the player put the window
     Script("click " + Middle("b_options_graphics") + "\nwait 2");
-    ASSERT_EQ(state(), 27);
+    ASSERT_EQ(state(), TScreen::GraphicsOptions);
     EXPECT_EQ(label("resolution"), "800x600") << "the size in use, not the first listed";
     Script("key 27\nwait 2");
-    EXPECT_EQ(state(), 8);
+    EXPECT_EQ(state(), TScreen::Options);
     EXPECT_EQ(form().Device.Width(), 800);
     EXPECT_EQ(form().Device.Height(), 600);
     EXPECT_EQ(window.config().width, 800);
@@ -620,7 +620,7 @@ TEST_F(ScreensEndToEndTest, TheGraphicsPageShowsTheCurrentSizeAndLeavingItUnchan
     form().Click("b_graphics_resolution_prev");
     EXPECT_EQ(label("resolution"), "1024x768");
     form().Click("b_graphics_back");
-    EXPECT_EQ(state(), 8);
+    EXPECT_EQ(state(), TScreen::Options);
     EXPECT_EQ(form().Device.Width(), 1024);
     form().Click("b_options_graphics");
     EXPECT_EQ(label("resolution"), "1024x768");
@@ -629,11 +629,11 @@ TEST_F(ScreensEndToEndTest, TheGraphicsPageShowsTheCurrentSizeAndLeavingItUnchan
 TEST_F(ScreensEndToEndTest, ReturnOnTheScoreScreenGoesOnWhileTheScoreStillCounts) {
     Start();
     game().SetScore(30000);
-    form().States.Go(23);
+    form().States.Go(TScreen::YourScore);
     Script("wait 50\nkey 13\nwait 2");
-    EXPECT_EQ(state(), 23) << "not in the first 100 ticks";
+    EXPECT_EQ(state(), TScreen::YourScore) << "not in the first 100 ticks";
     Script("wait 60\nkey 13\nwait 2");
-    EXPECT_EQ(state(), 31);
+    EXPECT_EQ(state(), TScreen::Country);
     EXPECT_LT(std::stoi(label("yourscore")), 30000) << "the count had not ended";
 }
 
@@ -643,10 +643,10 @@ TEST_F(ScreensEndToEndTest, TheLogoOpensTheAddressOfTheLinkFile) {
     };
     Start();
     GivePlayer("Ida");
-    form().States.Go(4);
+    form().States.Go(TScreen::MainMenu);
     Script("click " + Middle("b_mainmenu_logo") + "\nwait 2");
     EXPECT_EQ(opened(), std::vector<std::string>{"wdata/index.html"}) << "its URL= line";
-    EXPECT_EQ(state(), 4);
+    EXPECT_EQ(state(), TScreen::MainMenu);
 
     fs::remove(folder.Path() / "play.url");
     Script("click " + Middle("b_mainmenu_logo") + "\nwait 2");
@@ -656,7 +656,7 @@ TEST_F(ScreensEndToEndTest, TheLogoOpensTheAddressOfTheLinkFile) {
 TEST_F(ScreensEndToEndTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
     Start();
     GivePlayer("Ida");
-    form().States.Go(8);
+    form().States.Go(TScreen::Options);
     form().Click("b_options_back");
     const std::string old = ReadFile(folder.Path() / "Config.cfg");
     ASSERT_FALSE(old.empty());
@@ -666,7 +666,7 @@ TEST_F(ScreensEndToEndTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheOldO
     game().MusicVolume = 100;
     form().Click("b_mainmenu_options");
     form().Click("b_options_back");
-    EXPECT_EQ(state(), 4) << "the game goes on";
+    EXPECT_EQ(state(), TScreen::MainMenu) << "the game goes on";
     ASSERT_EQ(messages().shown.size(), 1u);
     const std::string& box = messages().shown[0];
     EXPECT_NE(box.find("Config.cfg"), std::string::npos) << box;
@@ -677,7 +677,7 @@ TEST_F(ScreensEndToEndTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheOldO
     form().Click("b_mainmenu_exit");
     form().Click("b_exit_yes");
     EXPECT_EQ(messages().shown.size(), 2u);
-    EXPECT_EQ(state(), 32);
+    EXPECT_EQ(state(), TScreen::ExitScreen);
     EXPECT_EQ(ReadFile(folder.Path() / "Config.cfg"), old);
 }
 
@@ -688,7 +688,7 @@ TEST_F(ScreensEndToEndTest, FullScreenAndSmoothingAreSavedAsTheDeviceHasThem) {
     ASSERT_EQ(game().Antialias, 1);
     form().Device.SetWindowed(false);
     form().MyCanvas.Antialias = false;
-    form().States.Go(8);
+    form().States.Go(TScreen::Options);
     form().Click("b_options_back");
     std::istringstream in(ReadFile(folder.Path() / "Config.cfg"));
     std::string fullScreen, antialias;

@@ -2,7 +2,7 @@
 #include "game/BitCodec.h"
 #include "screens/HighScores.h"
 #include "screens/Profiles.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>

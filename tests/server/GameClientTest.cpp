@@ -4,7 +4,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "screens/OnlineScores.h"
 #include "screens/ScoreServer.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <gtest/gtest.h>
 
 using namespace scores;

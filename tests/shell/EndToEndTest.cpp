@@ -1,7 +1,7 @@
 // The whole game through the headless runner: real start-up, real frames, scripted input.
 #include "board/tfing.h"
 #include "engine/GfxDb.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "shell/Unit1.h"
 #include "support/GameFolder.h"
 #include "tools/runner/GameRunner.h"
@@ -28,19 +28,19 @@ protected:
         ASSERT_TRUE(runner->Execute(steps, error)) << error;
     }
     TForm1& form() { return runner->Form(); }
-    uint8_t state() { return form().Game.ScreenState; }
+    TScreen state() { return form().Game.ScreenState; }
     // Straight into a level, as the level intro would hand over.
     void Play() {
-        form().States.Go(13);
+        form().States.Go(TScreen::Play);
         runner->RunFrames(20); // the level-start pause
-        ASSERT_EQ(state(), 13);
+        ASSERT_EQ(state(), TScreen::Play);
     }
     // Until every chip has grown in and the board takes presses.
     void WaitForBoard() {
         TGameState& g = form().Game;
         for (int i = 0; i < 3000; ++i) {
             if (g.GrowingCount == 0 && g.BoardPhase == 0 && g.ColourGrid[8][8] != 0 &&
-                g.ScreenState == 13)
+                g.ScreenState == TScreen::Play)
                 return;
             runner->RunFrames(1);
         }
@@ -65,9 +65,9 @@ protected:
 TEST_F(EndToEndTest, WithoutAProfileTheIntroEndsOnTheNameScreen) {
     Start();
     Script("wait 270");
-    EXPECT_EQ(state(), 3);
+    EXPECT_EQ(state(), TScreen::Intro);
     Script("wait 20");
-    EXPECT_EQ(state(), 1);
+    EXPECT_EQ(state(), TScreen::EnterName);
     EXPECT_FALSE(form().FormVisible("scr_mainmenu"));
 }
 
@@ -95,7 +95,7 @@ TEST_F(EndToEndTest, ADamagedPictureIsNamedBeforeTheMenuCanBeUsed) {
     form().Game.ProfileCount = 1;
     for (int frame = 0; frame < 400 && !form().Closed(); ++frame) {
         runner->RunFrames(1);
-        ASSERT_NE(state(), 4) << "the menu came up";
+        ASSERT_NE(state(), TScreen::MainMenu) << "the menu came up";
     }
     EXPECT_TRUE(form().Closed());
     EXPECT_EQ(runner->Platform().messages.shown,
@@ -106,18 +106,18 @@ TEST_F(EndToEndTest, ClosingTheWindowAsksFirst) {
     Start();
     form().Game.ProfileCount = 1;
     Script("wait 290");
-    ASSERT_EQ(state(), 4);
+    ASSERT_EQ(state(), TScreen::MainMenu);
     Script("close");
-    EXPECT_EQ(state(), 11) << "the quit confirmation";
+    EXPECT_EQ(state(), TScreen::ExitGame) << "the quit confirmation";
     EXPECT_FALSE(form().Closed());
 
-    form().States.Go(4);
+    form().States.Go(TScreen::MainMenu);
     Play();
     Script("close");
-    EXPECT_EQ(state(), 0) << "the exit-to-menu confirmation";
+    EXPECT_EQ(state(), TScreen::ExitToMenu) << "the exit-to-menu confirmation";
     const double left = form().Game.LevelTimeLeft;
     Script("close\nwait 50\nclose");
-    EXPECT_EQ(state(), 0) << "closing again while it shows changes nothing";
+    EXPECT_EQ(state(), TScreen::ExitToMenu) << "closing again while it shows changes nothing";
     EXPECT_EQ(form().Game.LevelTimeLeft, left) << "the level clock stands still";
     EXPECT_FALSE(form().Closed());
 }
@@ -128,14 +128,14 @@ TEST_F(EndToEndTest, ThePauseStopsTheLevelClock) {
     Script("wait 30");
     const double running = form().Game.LevelTimeLeft;
     Script("key 80");
-    ASSERT_EQ(state(), 18);
+    ASSERT_EQ(state(), TScreen::Pause);
     const double paused = form().Game.LevelTimeLeft;
     EXPECT_LT(paused, form().Game.LevelTimeTotal);
     EXPECT_LE(paused, running);
     Script("wait 100");
     EXPECT_EQ(form().Game.LevelTimeLeft, paused);
     Script("key 112"); // F1 ends the pause as P does
-    EXPECT_EQ(state(), 13);
+    EXPECT_EQ(state(), TScreen::Play);
     Script("wait 100");
     EXPECT_NEAR(form().Game.LevelTimeLeft, paused - 1.0, 0.25);
 }
@@ -144,21 +144,21 @@ TEST_F(EndToEndTest, MinimisingWhilePlayingPauses) {
     Start();
     Play();
     Script("minimize");
-    EXPECT_EQ(state(), 18);
+    EXPECT_EQ(state(), TScreen::Pause);
 }
 
 TEST_F(EndToEndTest, TheConsoleKeyNeedsTheSwitchFile) {
     Start();
     Play();
     Script("key 192\nwait 2");
-    EXPECT_EQ(state(), 13) << "no console.ini: the key does nothing";
+    EXPECT_EQ(state(), TScreen::Play) << "no console.ini: the key does nothing";
 
     runner.reset();
     folder.Write("console.ini", "");
     Start();
     Play();
     Script("key 192\nwait 2");
-    EXPECT_EQ(state(), 35);
+    EXPECT_EQ(state(), TScreen::Console);
     EXPECT_TRUE(Played("Sounds/check.wav"));
 }
 
@@ -167,7 +167,7 @@ TEST_F(EndToEndTest, GameOverSwitchesTheMusicAndStopsTheLevelClock) {
     Play();
     ASSERT_TRUE(form().Timer1.Enabled());
     runner->Audio().log.clear();
-    form().States.EnterState(14);
+    form().States.EnterState(TScreen::GameOver);
     EXPECT_FALSE(form().Timer1.Enabled());
     const auto& log = runner->Audio().log;
     const auto stop2 = std::find_if(log.begin(), log.end(), [](const std::string& e) {
@@ -181,7 +181,7 @@ TEST_F(EndToEndTest, GameOverSwitchesTheMusicAndStopsTheLevelClock) {
     EXPECT_LT(stop2, play3) << "the level song stops before the game-over song starts";
     EXPECT_EQ(runner->Audio().playingMusic, runner->Form().Sound.SongId(3));
     Script("wait 260");
-    EXPECT_EQ(state(), 23) << "the score screen follows";
+    EXPECT_EQ(state(), TScreen::YourScore) << "the score screen follows";
 }
 
 TEST_F(EndToEndTest, EscapeLeavesThePlayForTheConfirmationAndBack) {
@@ -189,19 +189,19 @@ TEST_F(EndToEndTest, EscapeLeavesThePlayForTheConfirmationAndBack) {
     Play();
     ASSERT_TRUE(form().FormVisible("L_form"));
     Script("key 27");
-    ASSERT_EQ(state(), 0);
+    ASSERT_EQ(state(), TScreen::ExitToMenu);
     EXPECT_TRUE(form().FormVisible("scr_exittomm"));
     EXPECT_FALSE(form().FormVisible("L_form"));
     Script("key 27"); // Escape is the "no" button
-    EXPECT_EQ(state(), 13);
+    EXPECT_EQ(state(), TScreen::Play);
     EXPECT_TRUE(form().FormVisible("L_form"));
     EXPECT_FALSE(form().FormVisible("scr_exittomm"));
 
     // From the pause, "no" returns to the pause as it was.
     Script("key 80\nclose");
-    ASSERT_EQ(state(), 0);
+    ASSERT_EQ(state(), TScreen::ExitToMenu);
     Script("key 27");
-    EXPECT_EQ(state(), 18);
+    EXPECT_EQ(state(), TScreen::Pause);
     EXPECT_FALSE(form().FormVisible("L_form"));
 }
 
@@ -215,16 +215,16 @@ TEST_F(EndToEndTest, MusicFollowsTheGame) {
     form().Sound.PlaySong(2);
     Play();
     Script("key 27");
-    ASSERT_EQ(state(), 0);
+    ASSERT_EQ(state(), TScreen::ExitToMenu);
     form().Click("b_exitmm_yes");
     EXPECT_EQ(audio.playingMusic, song(1)) << "leaving a game goes back to the menu song";
-    EXPECT_EQ(state(), 23);
+    EXPECT_EQ(state(), TScreen::YourScore);
 
     form().Sound.PlaySong(3);
-    form().States.Go(24);
+    form().States.Go(TScreen::SendScore);
     Script("key 27"); // "no" to sending
     EXPECT_EQ(audio.playingMusic, song(1));
-    EXPECT_TRUE(state() == 4 || state() == 9) << int(state());
+    EXPECT_TRUE(state() == TScreen::MainMenu || state() == TScreen::HighScores) << state();
 }
 
 TEST_F(EndToEndTest, ScenariosCanPlayMovesBuyAHintAndCarryAnItem) {

@@ -95,7 +95,7 @@ TEST_F(Form1Test, StartUpEndsInTheIntroWithMusicAndKeySets) {
     WriteEmptyArchives();
     TForm1 form(platform, renderer, audio);
     ASSERT_TRUE(form.FormCreate());
-    EXPECT_EQ(form.States.ScreenState, 3);
+    EXPECT_EQ(form.States.ScreenState, TScreen::Intro);
     EXPECT_TRUE(form.Timer.Enabled);
     // The music starts with the intro's first frame.
     EXPECT_EQ(audio.playingMusic, 0);
@@ -128,7 +128,7 @@ TEST_F(Form1Test, PulseCounterAndTheLevelClockFollowTheTimers) {
     form.Game.LevelTimeLeft = 1.0;
     form.Timer1Timer(); // not playing: the clock stands still
     EXPECT_DOUBLE_EQ(form.Game.LevelTimeLeft, 1.0);
-    form.States.ScreenState = 13;
+    form.States.ScreenState = TScreen::Play;
     form.Timer1Timer();
     EXPECT_NEAR(form.Game.LevelTimeLeft, 0.9, 1e-9);
 }
@@ -147,12 +147,14 @@ TEST_F(Form1Test, SpeedFactorIsCappedBeforeAnyFrameRate) {
 TEST_F(Form1Test, ClosingTheWindowAsksPerState) {
     WriteEmptyArchives();
     struct Case {
-        uint8_t state;
-        uint8_t after;
+        TScreen state;
+        TScreen after;
         bool closes;
     };
-    const Case cases[] = {{4, 11, false}, {28, 11, false}, {13, 0, false},
-                          {18, 0, false}, {0, 0, false},   {3, 3, false}};
+    using enum TScreen;
+    const Case cases[] = {{MainMenu, ExitGame, false},        {ControlsOptions, ExitGame, false},
+                          {Play, ExitToMenu, false},          {Pause, ExitToMenu, false},
+                          {ExitToMenu, ExitToMenu, false},    {Intro, Intro, false}};
     for (const Case& c : cases) {
         TForm1 form(platform, renderer, audio);
         ASSERT_TRUE(form.FormCreate());
@@ -162,7 +164,7 @@ TEST_F(Form1Test, ClosingTheWindowAsksPerState) {
     }
     TForm1 form(platform, renderer, audio);
     ASSERT_TRUE(form.FormCreate());
-    form.States.ScreenState = 32;
+    form.States.ScreenState = TScreen::ExitScreen;
     form.ShareScreen->Countdown = 3;
     EXPECT_FALSE(form.FormCloseQuery()) << "the exit screen's countdown must end first";
     form.ShareScreen->Countdown = 0;
@@ -201,5 +203,5 @@ TEST_F(Form1Test, TheIntroLogoFadesThenTheFirstPlayerScreenFollows) {
         if (form.SpriteEngine->Items(i)->ImageName == "logo") alpha = form.SpriteEngine->Items(i)->Alpha;
     EXPECT_EQ(alpha, 250);
     form.Run(300);
-    EXPECT_EQ(form.States.ScreenState, 1) << "no profile: the name screen";
+    EXPECT_EQ(form.States.ScreenState, TScreen::EnterName) << "no profile: the name screen";
 }

@@ -14,35 +14,37 @@ bool Has(const std::vector<TFrameStep>& steps, TFrameStep step) {
 
 TEST(FrameRecipeTest, WhatMovesInEachState) {
     struct Case {
-        uint8_t state;
+        TScreen state;
         bool moves, cursorOnly, gui;
     };
     const Case cases[] = {
-        {13, true, false, true},  {29, true, false, true}, {18, false, true, true},
-        {0, false, true, true},   {3, true, false, false}, {33, false, true, true},
-        {35, false, false, true}, {32, true, false, false}, {4, true, false, true},
+        {TScreen::Play, true, false, true},       {TScreen::LevelStartPause, true, false, true},
+        {TScreen::Pause, false, true, true},      {TScreen::ExitToMenu, false, true, true},
+        {TScreen::Intro, true, false, false},     {TScreen::HowToPlay, false, true, true},
+        {TScreen::Console, false, false, true},   {TScreen::ExitScreen, true, false, false},
+        {TScreen::MainMenu, true, false, true},
     };
     for (const Case& c : cases) {
         const auto steps = FrameRecipe(c.state, {});
-        EXPECT_EQ(Has(steps, S::Move), c.moves) << int(c.state);
-        EXPECT_EQ(Has(steps, S::CursorMove), c.cursorOnly) << int(c.state);
-        EXPECT_EQ(Has(steps, S::Gui), c.gui) << int(c.state);
+        EXPECT_EQ(Has(steps, S::Move), c.moves) << ScreenNumber(c.state);
+        EXPECT_EQ(Has(steps, S::CursorMove), c.cursorOnly) << ScreenNumber(c.state);
+        EXPECT_EQ(Has(steps, S::Gui), c.gui) << ScreenNumber(c.state);
     }
 }
 
 TEST(FrameRecipeTest, ThePauseDrawsItsTextOverTheFieldAndTheOverlay) {
-    const auto steps = FrameRecipe(18, {});
+    const auto steps = FrameRecipe(TScreen::Pause, {});
     EXPECT_EQ(steps, (std::vector<TFrameStep>{S::BackOpaque, S::Collide, S::Free, S::Draw,
                                               S::CursorMove, S::Gui, S::Advance, S::PauseText,
                                               S::Overlay, S::Cursor}));
-    EXPECT_TRUE(Has(FrameRecipe(13, {}), S::Banner));
-    EXPECT_FALSE(Has(FrameRecipe(18, {}), S::Banner));
+    EXPECT_TRUE(Has(FrameRecipe(TScreen::Play, {}), S::Banner));
+    EXPECT_FALSE(Has(FrameRecipe(TScreen::Pause, {}), S::Banner));
 }
 
 TEST(FrameRecipeTest, ScoreScreensShowTheFinalPictureAfterTheLastLevel) {
     TFrameContext after;
     after.finalPictureShown = true;
-    for (uint8_t state : {23, 24, 31}) {
+    for (TScreen state : {TScreen::YourScore, TScreen::SendScore, TScreen::Country}) {
         EXPECT_EQ(FrameRecipe(state, after).front(), S::FinalPicture);
         EXPECT_FALSE(Has(FrameRecipe(state, after), S::Draw)) << "no sprites over the picture";
         EXPECT_EQ(FrameRecipe(state, {}).front(), S::BackOpaque);
@@ -51,14 +53,14 @@ TEST(FrameRecipeTest, ScoreScreensShowTheFinalPictureAfterTheLastLevel) {
 
 TEST(FrameRecipeTest, TheWallGoesUnderMenusAndTheStoryPanelBlends) {
     TFrameContext menu;
-    menu.menuBack = DrawsMenuBack(8);
-    EXPECT_EQ(FrameRecipe(8, menu).front(), S::MenuBack);
-    EXPECT_FALSE(DrawsMenuBack(13));
-    EXPECT_FALSE(DrawsMenuBack(4)) << "the main menu has its own hall";
+    menu.menuBack = DrawsMenuBack(TScreen::Options);
+    EXPECT_EQ(FrameRecipe(TScreen::Options, menu).front(), S::MenuBack);
+    EXPECT_FALSE(DrawsMenuBack(TScreen::Play));
+    EXPECT_FALSE(DrawsMenuBack(TScreen::MainMenu)) << "the main menu has its own hall";
     TFrameContext story;
     story.storyVisible = true;
-    EXPECT_EQ(FrameRecipe(15, story).front(), S::BackBlend);
-    EXPECT_EQ(FrameRecipe(15, {}).front(), S::Collide);
+    EXPECT_EQ(FrameRecipe(TScreen::ChooseDifficulty, story).front(), S::BackBlend);
+    EXPECT_EQ(FrameRecipe(TScreen::ChooseDifficulty, {}).front(), S::Collide);
 }
 
 TEST(FrameRecipeTest, BannerFadesInThenOut) {

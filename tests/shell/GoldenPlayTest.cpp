@@ -38,7 +38,7 @@ TEST(GoldenPlayTest, ThreeLevelsFromAFixedSeedLandOnTheRecordedState) {
     TPlaythrough play(runner, options);
     // The fourth level's board, the moment it is first playable.
     auto atLevelFour = [](const TGameState& s) {
-        return s.LevelNumber == 4 && s.ScreenState == 13 && s.BoardPhase == PhaseWaiting;
+        return s.LevelNumber == 4 && s.ScreenState == TScreen::Play && s.BoardPhase == PhaseWaiting;
     };
     ASSERT_TRUE(play.RunUntil(atLevelFour, 200'000)) << play.Reason;
 
@@ -50,7 +50,7 @@ TEST(GoldenPlayTest, ThreeLevelsFromAFixedSeedLandOnTheRecordedState) {
     hash.Int(s.Coins);
     hash.Int(play.Moves);
     for (int item : s.SuperBonusCount) hash.Int(item);
-    for (int screen : play.Screens) hash.Int(screen);
+    for (TScreen screen : play.Screens) hash.Int(ScreenNumber(screen));
     for (int c = 1; c <= BoardSize; ++c)
         for (int r = 1; r <= BoardSize; ++r) {
             hash.Int(s.ColourGrid[size_t(c)][size_t(r)]);

@@ -23,9 +23,9 @@ protected:
         runner.Form().Game.StartNewGame();
         runner.Form().Game.LevelNumber = level;
         runner.Form().Game.ShowHowToPlay = tips;
-        runner.Form().States.Go(13);
+        runner.Form().States.Go(TScreen::Play);
         runner.RunFrames(20);
-        ASSERT_EQ(runner.Form().Game.ScreenState, 13);
+        ASSERT_EQ(runner.Form().Game.ScreenState, TScreen::Play);
     }
     // Runs frames until the condition holds; false when it did not within the frames.
     static bool RunUntil(TGameRunner& runner, const std::function<bool()>& condition, int frames) {
@@ -65,7 +65,7 @@ TEST_F(LevelFlowTest, ALevelIsWonByPlayingAndTheGameGoesOnToTheNext) {
 
     TAutoPlayer player(*runner);
     const int moves =
-        player.PlayUntil([](const TGameState& s) { return s.ScreenState == 16; }, 150);
+        player.PlayUntil([](const TGameState& s) { return s.ScreenState == TScreen::StageComplete; }, 150);
     ASSERT_GE(moves, 1) << player.Reason;
     EXPECT_GT(player.MovesOnTiles, 0) << "moves were chosen for the tiles";
     EXPECT_EQ(g.UnderlayCount, 0) << "won by clearing every tile";
@@ -77,14 +77,14 @@ TEST_F(LevelFlowTest, ALevelIsWonByPlayingAndTheGameGoesOnToTheNext) {
         << "the next button follows the score count-up";
     form.Click("b_stagecomplete_next");
     ASSERT_TRUE(RunUntil(
-        *runner, [&] { return g.ScreenState == 37; }, 1000))
+        *runner, [&] { return g.ScreenState == TScreen::Shop; }, 1000))
         << int(g.ScreenState);
     EXPECT_EQ(g.LevelNumber, 2);
     ASSERT_TRUE(RunUntil(
         *runner, [&] { return form.FormVisible("NG_level"); }, 1000));
     form.Click("NG_level");
     ASSERT_TRUE(RunUntil(
-        *runner, [&] { return g.ScreenState == 36; }, 1000))
+        *runner, [&] { return g.ScreenState == TScreen::LevelIntro; }, 1000))
         << int(g.ScreenState);
     runner->RunFrames(100);
     std::string error;
@@ -93,7 +93,7 @@ TEST_F(LevelFlowTest, ALevelIsWonByPlayingAndTheGameGoesOnToTheNext) {
     escape.a = 27; // the doctor finishes
     ASSERT_TRUE(runner->Execute({escape}, error)) << error;
     ASSERT_TRUE(RunUntil(
-        *runner, [&] { return g.ScreenState == 13; }, 3000))
+        *runner, [&] { return g.ScreenState == TScreen::Play; }, 3000))
         << int(g.ScreenState);
     EXPECT_EQ(g.LevelNumber, 2);
 
@@ -108,7 +108,7 @@ TEST_F(LevelFlowTest, RunningOutOfTimeEndsTheGame) {
     ASSERT_TRUE(PlayMove(*runner)) << "a move before the clock runs out";
     g.LevelTimeLeft = 0.5;
     ASSERT_TRUE(RunUntil(
-        *runner, [&] { return g.ScreenState == 14; }, 500))
+        *runner, [&] { return g.ScreenState == TScreen::GameOver; }, 500))
         << int(g.ScreenState);
     EXPECT_FALSE(runner->Form().Timer1.Enabled()) << "the level clock stopped";
     TAutoPlayer player(*runner);
@@ -175,12 +175,12 @@ TEST_F(LevelFlowTest, WithoutAMoveTheShuffleButtonsHelpUntilNoneIsLeft) {
 
     for (const char* name : {"G_mix1", "G_mix2", "G_mix3"}) form.HideForm(name);
     // A goal out of reach in the moves allowed: it stops at the limit.
-    ASSERT_EQ(player.PlayUntil([](const TGameState& s) { return s.ScreenState == 16; }, 2), -1);
+    ASSERT_EQ(player.PlayUntil([](const TGameState& s) { return s.ScreenState == TScreen::StageComplete; }, 2), -1);
     EXPECT_NE(player.Reason.find("after 2 moves"), std::string::npos) << player.Reason;
     DealStuckBoard(*runner);
     EXPECT_EQ(player.PlayMove(), TAutoPlayResult::NoMove);
     EXPECT_NE(player.Reason.find("no shuffle"), std::string::npos) << player.Reason;
-    EXPECT_EQ(player.PlayUntil([](const TGameState& s) { return s.ScreenState == 16; }, 5), -1)
+    EXPECT_EQ(player.PlayUntil([](const TGameState& s) { return s.ScreenState == TScreen::StageComplete; }, 5), -1)
         << "gives up instead of waiting for ever";
     EXPECT_NE(player.Reason.find("no move"), std::string::npos) << player.Reason;
 }
@@ -207,7 +207,7 @@ TEST_F(LevelFlowTest, HintsAndSuperBonusesArePlayedWithTheMouse) {
         ASSERT_EQ(player.UseSuperBonus(item), TAutoPlayResult::Moved)
             << "item " << item << ": " << player.Reason;
         EXPECT_EQ(g.SuperBonusCount[size_t(item)], 0) << item;
-        if (g.UnderlayCleared || g.ScreenState != 13) break; // the items cleared the level
+        if (g.UnderlayCleared || g.ScreenState != TScreen::Play) break; // the items cleared the level
         EXPECT_NE(g.ColourGrid, before) << "item " << item << " took chips";
     }
     EXPECT_EQ(player.SuperBonusesUsed, 8);
@@ -238,7 +238,7 @@ TEST_F(LevelFlowTest, EverySuperBonusLeavesSixtyFourChipsAtEveryFrameRate) {
             g.SuperBonusCount[size_t(item)] = 1;
             ASSERT_EQ(player.UseSuperBonus(item), TAutoPlayResult::Moved)
                 << "item " << item << ": " << player.Reason;
-            if (g.UnderlayCleared || g.ScreenState != 13) break;
+            if (g.UnderlayCleared || g.ScreenState != TScreen::Play) break;
             ASSERT_EQ(chips(), 64) << "after item " << item << " (use " << use + 1 << ")";
         }
     }

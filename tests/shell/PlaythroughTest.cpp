@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Saw(const TPlaythrough& play, int screen) {
+bool Saw(const TPlaythrough& play, TScreen screen) {
     return std::find(play.Screens.begin(), play.Screens.end(), screen) != play.Screens.end();
 }
 
@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(runner->Start());
     }
     TGameState& game() { return runner->Form().Game; }
-    static bool AtTable(const TGameState& s) { return s.ScreenState == 9; }
+    static bool AtTable(const TGameState& s) { return s.ScreenState == TScreen::HighScores; }
 
     // The main menu's quit, its confirmation and the exit screen's own exit button after the
     // countdown, all with the mouse.
@@ -41,7 +41,7 @@ protected:
                 << button;
             play.Player.PressControl(*form.Control(button));
         }
-        ASSERT_EQ(game().ScreenState, 32);
+        ASSERT_EQ(game().ScreenState, TScreen::ExitScreen);
         ASSERT_TRUE(form.ShareScreen && form.ShareScreen->Valid);
         const auto& exit = form.ShareScreen->Buttons.back();
         ASSERT_TRUE(exit.IsExit());
@@ -74,11 +74,14 @@ TEST_F(PlaythroughTest, ANewGameGoesThroughAllSixteenLevelsToTheTableAndTheGameQ
     for (int i = 0; i < 16; ++i) all[size_t(i)] = i + 1;
     EXPECT_EQ(levels, all);
     EXPECT_GE(play.LevelsWon.size(), 3u) << "some levels are won by playing";
-    EXPECT_FALSE(Saw(play, 14)) << "never game over";
+    EXPECT_FALSE(Saw(play, TScreen::GameOver)) << "never game over";
 
     // The screens a first game shows: name, menu, difficulty, story, level intro, play, stage
     // complete, shop, then the score screens after the final picture.
-    for (int screen : {1, 4, 15, 34, 36, 13, 16, 37, 23, 31, 24, 9}) EXPECT_TRUE(Saw(play, screen)) << screen;
+    using enum TScreen;
+    for (TScreen screen : {EnterName, MainMenu, ChooseDifficulty, Story, LevelIntro, Play,
+                           StageComplete, Shop, YourScore, Country, SendScore, HighScores})
+        EXPECT_TRUE(Saw(play, screen)) << screen;
     EXPECT_EQ(game().FinalPictureDone, 1) << "the final picture was shown";
     EXPECT_GT(play.ItemsBought, 0);
     EXPECT_GT(play.Player.SuperBonusesUsed, 0);
@@ -101,10 +104,10 @@ TEST_F(PlaythroughTest, AGameLeftFromPlayStillCountsItsScore) {
     Start(5);
     TPlaythrough play(*runner);
     TForm1& form = runner->Form();
-    ASSERT_TRUE(play.RunUntil([](const TGameState& s) { return s.ScreenState == 13; }, 20'000))
+    ASSERT_TRUE(play.RunUntil([](const TGameState& s) { return s.ScreenState == TScreen::Play; }, 20'000))
         << play.Reason;
     for (int i = 0; i < 6; ++i) play.Step();
-    ASSERT_EQ(game().ScreenState, 13);
+    ASSERT_EQ(game().ScreenState, TScreen::Play);
     const int score = game().GetScore();
     ASSERT_GT(score, 0) << "moves were played";
 
@@ -117,26 +120,26 @@ TEST_F(PlaythroughTest, AGameLeftFromPlayStillCountsItsScore) {
                     }()},
                     error);
     runner->RunFrames(2);
-    ASSERT_EQ(game().ScreenState, 0) << "Escape asks first";
+    ASSERT_EQ(game().ScreenState, TScreen::ExitToMenu) << "Escape asks first";
     play.Player.PressControl(*form.Control("b_exitmm_yes"));
-    EXPECT_EQ(game().ScreenState, 23) << "straight to the score";
+    EXPECT_EQ(game().ScreenState, TScreen::YourScore) << "straight to the score";
     ASSERT_TRUE(play.RunUntil(AtTable, 20'000)) << play.Reason;
     EXPECT_EQ(game().GetScore(), score);
     EXPECT_TRUE(OnTable(game(), "Robin", score));
-    EXPECT_FALSE(Saw(play, 16)) << "no level was finished";
+    EXPECT_FALSE(Saw(play, TScreen::StageComplete)) << "no level was finished";
 }
 
 TEST_F(PlaythroughTest, AGameLostOnTimeEndsAtTheTable) {
     Start(9);
     TPlaythrough play(*runner);
-    ASSERT_TRUE(play.RunUntil([](const TGameState& s) { return s.ScreenState == 13; }, 20'000))
+    ASSERT_TRUE(play.RunUntil([](const TGameState& s) { return s.ScreenState == TScreen::Play; }, 20'000))
         << play.Reason;
     play.Step();
     game().LevelTimeLeft = 1;
     ASSERT_TRUE(play.RunUntil(AtTable, 20'000)) << play.Reason;
-    const std::vector<int> after(std::find(play.Screens.begin(), play.Screens.end(), 14),
+    const std::vector<TScreen> after(std::find(play.Screens.begin(), play.Screens.end(), TScreen::GameOver),
                                  play.Screens.end());
-    EXPECT_EQ(after, (std::vector<int>{14, 23, 31, 24, 9})) << "game over, then the score screens";
+    EXPECT_EQ(after, (std::vector<TScreen>{TScreen::GameOver, TScreen::YourScore, TScreen::Country, TScreen::SendScore, TScreen::HighScores})) << "game over, then the score screens";
     EXPECT_TRUE(OnTable(game(), "Robin", game().GetScore()));
 }
 
@@ -149,7 +152,7 @@ TEST_F(PlaythroughTest, AScoreOffTheTableGoesBackToTheMenuAndTheNextGameStarts) 
     TPlaythrough play(*runner, options);
     const auto inLevel = [&](int games) {
         return [&, games](const TGameState& s) {
-            return play.GamesStarted == games && s.ScreenState == 13;
+            return play.GamesStarted == games && s.ScreenState == TScreen::Play;
         };
     };
     ASSERT_TRUE(play.RunUntil(inLevel(1), 20'000)) << play.Reason;
@@ -157,8 +160,8 @@ TEST_F(PlaythroughTest, AScoreOffTheTableGoesBackToTheMenuAndTheNextGameStarts) 
     game().LevelTimeLeft = 1;
     ASSERT_TRUE(play.RunUntil(inLevel(2), 20'000)) << play.Reason;
     EXPECT_EQ(play.GamesEnded, 1);
-    EXPECT_FALSE(Saw(play, 9)) << "no table for a score that is not on it";
-    const auto over = std::find(play.Screens.begin(), play.Screens.end(), 14);
+    EXPECT_FALSE(Saw(play, TScreen::HighScores)) << "no table for a score that is not on it";
+    const auto over = std::find(play.Screens.begin(), play.Screens.end(), TScreen::GameOver);
     ASSERT_NE(over, play.Screens.end());
-    EXPECT_EQ(std::vector<int>(over, over + 5), (std::vector<int>{14, 23, 31, 24, 4}));
+    EXPECT_EQ(std::vector<TScreen>(over, over + 5), (std::vector<TScreen>{TScreen::GameOver, TScreen::YourScore, TScreen::Country, TScreen::SendScore, TScreen::MainMenu}));
 }

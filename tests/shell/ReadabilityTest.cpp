@@ -131,7 +131,7 @@ protected:
 
 // Body text against its background needs 4.5:1.
 TEST_F(ReadabilityTest, StoryAndLevelIntroTextsStandOutFromTheirPanels) {
-    form().States.EnterState(34);
+    form().States.EnterState(TScreen::Story);
     ASSERT_TRUE(RunUntil([&] { return Label("Label11")->Visible(); }, 1500));
     runner->RunFrames(5);
     const TFrames story = WithAndWithout(form().Control("scr_story"));
@@ -145,7 +145,7 @@ TEST_F(ReadabilityTest, StoryAndLevelIntroTextsStandOutFromTheirPanels) {
     EXPECT_GT(lines, 10);
 
     form().Click("b_story_next");
-    ASSERT_TRUE(RunUntil([&] { return game().ScreenState == 36 && !Label("story5")->Text().empty(); },
+    ASSERT_TRUE(RunUntil([&] { return game().ScreenState == TScreen::LevelIntro && !Label("story5")->Text().empty(); },
                          2000));
     runner->RunFrames(5);
     const TFrames intro = WithAndWithout(form().Control("G_history"));
@@ -160,7 +160,7 @@ TEST_F(ReadabilityTest, StoryAndLevelIntroTextsStandOutFromTheirPanels) {
 // stand out from its light background (3:1, as for any graphic that must be seen).
 TEST_F(ReadabilityTest, FireworksShowOnTheFinalPicture) {
     game().LevelNumber = 16;
-    form().States.Go(13);
+    form().States.Go(TScreen::Play);
     runner->RunFrames(20);
     form().Hooks.CreateFinalPicture();
     runner->RunFrames(3);
@@ -193,7 +193,7 @@ TEST_F(ReadabilityTest, FireworksShowOnTheFinalPicture) {
 
 // The hall's sparkle falls on lenses beside the menu's buttons, never on their captions.
 TEST_F(ReadabilityTest, TheMenuSparkleFallsBesideTheButtons) {
-    form().States.Go(4);
+    form().States.Go(TScreen::MainMenu);
     runner->RunFrames(2);
     for (const char* name : {"b_mainmenu_startgame", "b_mainmenu_highscore", "b_mainmenu_options",
                              "b_mainmenu_help", "b_mainmenu_presshere", "b_mainmenu_exit",
@@ -209,9 +209,9 @@ TEST_F(ReadabilityTest, TheMenuSparkleFallsBesideTheButtons) {
 }
 
 TEST_F(ReadabilityTest, TheFirstHowToPlayLineStandsClearOfThePanelsEdge) {
-    form().States.Go(13);
+    form().States.Go(TScreen::Play);
     runner->RunFrames(20);
-    form().States.EnterState(33);
+    form().States.EnterState(TScreen::HowToPlay);
     runner->RunFrames(2);
     TGuiLabel* first = Label("Label3");
     ASSERT_FALSE(first->Text().empty());

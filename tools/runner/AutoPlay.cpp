@@ -7,7 +7,7 @@
 #include "board/tkombobar.h"
 #include "engine/GuiBase.h"
 #include "engine/GuiControls.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "shell/Unit1.h"
 #include "tools/runner/GameRunner.h"
 #include <cstdlib>
@@ -46,13 +46,13 @@ int GrownChips(TForm1& form) {
 
 // Play, the level-start pause and the how-to-play pages over the board.
 bool LevelOver(const TGameState& s) {
-    return (s.ScreenState != 13 && s.ScreenState != 29 && s.ScreenState != 33) ||
+    return (s.ScreenState != TScreen::Play && s.ScreenState != TScreen::LevelStartPause && s.ScreenState != TScreen::HowToPlay) ||
            s.UnderlayCleared || s.LevelDone || s.LeavingPlay;
 }
 
 bool BoardTakesInput(TForm1& form) {
     const TGameState& s = form.Game;
-    if (s.ScreenState != 13 || LevelOver(s)) return false;
+    if (s.ScreenState != TScreen::Play || LevelOver(s)) return false;
     if (s.BoardPhase != PhaseWaiting || s.MovePhase != 0 || s.GrowingCount != 0 || s.TickLock ||
         s.SwapLocked || s.SwapStarted || s.MouseHeld)
         return false;
@@ -138,7 +138,7 @@ bool TAutoPlayer::WaitFor(const std::function<bool()>& condition, int frames) {
         // The how-to-play pages open over the level, even during a move, and hold the board
         // until they are closed as a player would, by their OK button.
         if (TGuiControl* ok = form.Control("b_howtoplay_ok");
-            form.Game.ScreenState == 33 && ControlShown(ok))
+            form.Game.ScreenState == TScreen::HowToPlay && ControlShown(ok))
             PressControl(*ok);
         else
             Do(Step(K::Wait, 1));
@@ -164,7 +164,7 @@ TAutoPlayResult TAutoPlayer::WaitReady() {
     TForm1& form = runner_.Form();
     WaitFor([&] { return LevelOver(form.Game) || BoardTakesInput(form); }, limits_.readyFrames);
     if (LevelOver(form.Game)) {
-        Reason = "not playing: screen state " + std::to_string(form.Game.ScreenState) +
+        Reason = "not playing: screen state " + std::to_string(ScreenNumber(form.Game.ScreenState)) +
                  (form.Game.UnderlayCleared ? ", underlay cleared" : "");
         return TAutoPlayResult::NotPlaying;
     }

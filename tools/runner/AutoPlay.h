@@ -1,6 +1,6 @@
 #pragma once
 #include "tools/runner/Scenario.h"
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <functional>
 #include <string>
 #include <vector>

@@ -114,7 +114,7 @@ bool TGameRunner::Execute(const std::vector<TScenarioStep>& steps, std::string& 
             RunFrames(1);
             break;
         }
-        case K::Goto: form_->States.Go(uint8_t(s.a)); RunFrames(1); break;
+        case K::Goto: form_->States.Go(TScreen(uint8_t(s.a))); RunFrames(1); break;
         case K::Level: form_->Game.LevelNumber = s.a; break;
         case K::Autoplay: {
             TAutoPlayer player(*this);

@@ -21,7 +21,7 @@ TScenarioStep MakeStep(K kind, int a = 0) {
 }
 
 bool Playing(const TGameState& s) {
-    return s.ScreenState == 13 && !s.LevelDone && !s.LeavingPlay && !s.UnderlayCleared;
+    return s.ScreenState == TScreen::Play && !s.LevelDone && !s.LeavingPlay && !s.UnderlayCleared;
 }
 
 } // namespace
@@ -59,12 +59,12 @@ bool TPlaythrough::RunUntil(const std::function<bool(const TGameState&)>& done, 
     for (NoteScreen(); !done(s); NoteScreen()) {
         if (runner_.Frame() >= last) {
             Reason = "not there after " + std::to_string(maxFrames) + " frames, on screen " +
-                     std::to_string(s.ScreenState) + " at level " +
+                     std::to_string(ScreenNumber(s.ScreenState)) + " at level " +
                      std::to_string(s.LevelNumber);
             return false;
         }
         if (!Step()) {
-            Reason = "the window closed on screen " + std::to_string(s.ScreenState);
+            Reason = "the window closed on screen " + std::to_string(ScreenNumber(s.ScreenState));
             return false;
         }
     }
@@ -76,8 +76,8 @@ void TPlaythrough::NoteScreen() {
     const TGameState& s = runner_.Form().Game;
     if (!Screens.empty() && Screens.back() == s.ScreenState) return;
     Screens.push_back(s.ScreenState);
-    if (s.ScreenState == 23) ++GamesEnded;
-    if (s.ScreenState == 16 && (LevelsSkipped.empty() || LevelsSkipped.back() != s.LevelNumber))
+    if (s.ScreenState == TScreen::YourScore) ++GamesEnded;
+    if (s.ScreenState == TScreen::StageComplete && (LevelsSkipped.empty() || LevelsSkipped.back() != s.LevelNumber))
         LevelsWon.push_back(s.LevelNumber);
 }
 
@@ -88,7 +88,7 @@ bool TPlaythrough::Step() {
     NoteScreen();
 
     switch (s.ScreenState) {
-    case 1: // a name for the first profile
+    case TScreen::EnterName: // a name for the first profile
         if (auto* edit = dynamic_cast<TGuiEdit*>(form.Control("edit_name1"));
             edit && edit->Text().empty()) {
             Player.PressControl(*edit);
@@ -96,52 +96,52 @@ bool TPlaythrough::Step() {
         }
         PressWhenShown("b_entername_create");
         break;
-    case 4:
+    case TScreen::MainMenu:
         if (GamesStarted > GamesEnded || GamesStarted >= options_.games) {
             Wait();
         } else {
             PressWhenShown("b_mainmenu_startgame");
-            if (s.ScreenState != 4) ++GamesStarted;
+            if (s.ScreenState != TScreen::MainMenu) ++GamesStarted;
         }
         break;
-    case 15:
+    case TScreen::ChooseDifficulty:
         PressWhenShown(options_.difficulty.c_str());
         break;
-    case 34:
+    case TScreen::Story:
         PressWhenShown("b_story_next");
         break;
-    case 36:
+    case TScreen::LevelIntro:
         if (s.AdvanceRequested) Wait();
         else PressWhenShown("G_NextLevel");
         break;
-    case 37:
+    case TScreen::Shop:
         Shop();
         break;
-    case 13:
+    case TScreen::Play:
         PlayLevel();
         break;
-    case 18:
+    case TScreen::Pause:
         Key(kPauseKey);
         break;
-    case 33:
+    case TScreen::HowToPlay:
         PressWhenShown("b_howtoplay_ok");
         break;
-    case 0: // the leave-the-game question: this player stays
+    case TScreen::ExitToMenu: // the leave-the-game question: this player stays
         PressWhenShown("b_exitmm_no");
         break;
-    case 16:
+    case TScreen::StageComplete:
         PressWhenShown("b_stagecomplete_next");
         break;
-    case 23:
+    case TScreen::YourScore:
         PressWhenShown("b_yourscore_next");
         break;
-    case 31:
+    case TScreen::Country:
         if (auto* edit = dynamic_cast<TGuiEdit*>(form.Control("e_ycountry"));
             edit && edit->Text().empty())
             Type(options_.country);
         PressWhenShown("b_ycountry_next");
         break;
-    case 24:
+    case TScreen::SendScore:
         PressWhenShown(options_.sendScore ? "b_sendscore_yes" : "b_sendscore_no");
         break;
     default: // the intro, pauses between screens, game over, the table: nothing to press
@@ -159,11 +159,11 @@ void TPlaythrough::PlayLevel() {
         s.LevelTimeLeft < options_.skipBelowSeconds) {
         const int level = s.LevelNumber;
         Key(kConsoleKey);
-        if (!Player.WaitFor([&] { return s.ScreenState == 35; }, 100)) return;
+        if (!Player.WaitFor([&] { return s.ScreenState == TScreen::Console; }, 100)) return;
         Wait(40); // the console slides in
         Type("next level");
         Key(kEnter);
-        if (s.ScreenState == 16) LevelsSkipped.push_back(level);
+        if (s.ScreenState == TScreen::StageComplete) LevelsSkipped.push_back(level);
         return;
     }
 

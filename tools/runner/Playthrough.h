@@ -37,7 +37,7 @@ public:
 
     TAutoPlayer Player;
     std::string Reason;
-    std::vector<int> Screens;  // every screen state in the order they came
+    std::vector<TScreen> Screens;  // every screen state in the order they came
     std::vector<int> LevelsWon; // the level numbers finished by clearing the board
     std::vector<int> LevelsSkipped; // ended by "NEXT LEVEL"
     int ItemsBought = 0;

@@ -48,7 +48,7 @@ TSoakResult RunSoak(TGameRunner& runner, int moves, int every,
             play.Player.Recorded.clear();
         } else if (runner.Frame() - lastMoveFrame > kStuckFrames) {
             r.stopped = "no move for " + std::to_string(kStuckFrames) + " frames on screen " +
-                        std::to_string(form.Game.ScreenState) + ", forms shown:" +
+                        std::to_string(ScreenNumber(form.Game.ScreenState)) + ", forms shown:" +
                         ShownForms(form) + (play.Player.Reason.empty() ? "" : "; ") +
                         play.Player.Reason;
             break;
@@ -63,7 +63,7 @@ TSoakResult RunSoak(TGameRunner& runner, int moves, int every,
             play.Screens.erase(play.Screens.begin(), play.Screens.end() - 1);
         }
         // The table, when the score made it: back to the main menu for the next game.
-        if (form.Game.ScreenState == 9)
+        if (form.Game.ScreenState == TScreen::HighScores)
             if (TGuiControl* back = form.Control("b_highscore_back"); ControlShown(back))
                 play.Player.PressControl(*back);
         if (every > 0 && progress && play.Moves >= reported + every) {

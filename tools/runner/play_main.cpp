@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
                 }
             }
             std::fflush(stdout);
-            return state.ScreenState == 9;
+            return state.ScreenState == TScreen::HighScores;
         },
         maxFrames);
     std::printf("%s after %ld frames: %zu levels won, %zu skipped, %d items bought, %d used, "

@@ -63,7 +63,7 @@ struct Stage {
         world.Images = &images;
         world.Particles = &particles;
         world.Rng = &rng;
-        world.OnEnterState = [this](uint8_t s) { state.ScreenState = s; };
+        world.OnEnterState = [this](TScreen s) { state.ScreenState = s; };
         gui.SetCanvas(&canvas);
         gui.SetImages(&images);
         gui.SetFonts(&fonts);
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         engine.Images = &stage.images;
         engine.SetCanvas(&stage.canvas);
         stage.world.Engine = &engine;
-        s.ScreenState = 13;
+        s.ScreenState = TScreen::Play;
         s.LevelNumber = level;
         s.FlaskFillStep = 30 / 120.0;
         s.UnderlayCount = grown ? 0 : 12;
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         engine.Images = &stage.images;
         engine.SetCanvas(&stage.canvas);
         stage.world.Engine = &engine;
-        s.ScreenState = 4;
+        s.ScreenState = TScreen::MainMenu;
         new Ttitledoctor(stage.world, 10, 150);
         stage.Shoot(
             out + (blink ? "blink.png" : "title.png"), engine, blink ? 1050 : 300, nullptr,
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
         engine.Images = &stage.images;
         engine.SetCanvas(&stage.canvas);
         stage.world.Engine = &engine;
-        s.ScreenState = 34;
+        s.ScreenState = TScreen::Story;
         new tlabdoctor1(stage.world, 10, 150);
         // As the story screen's entry leaves them: labels hidden and centred on x 533.
         if (TGuiControl* form = stage.gui.FindControl("scr_story")) {
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
         engine.Images = &stage.images;
         engine.SetCanvas(&stage.canvas);
         stage.world.Engine = &engine;
-        s.ScreenState = 36;
+        s.ScreenState = TScreen::LevelIntro;
         s.LevelNumber = level;
         s.AdvanceRequested = 0;
         new trazvertka(stage.world, 250);

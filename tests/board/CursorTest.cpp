@@ -1,6 +1,6 @@
 #include "engine/GfxDevice.h"
 #include "engine/GfxSprite.h"
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "objects/MenuSprite.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/RecordingRenderer.h"

@@ -1,4 +1,4 @@
-#include "objects/Cursor.h"
+#include "board/Cursor.h"
 #include "engine/GfxDevice.h"
 #include "engine/TextUtil.h"
 #include "platform/Window.h"

@@ -1,4 +1,4 @@
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include "game/BitCodec.h"
 
 namespace {

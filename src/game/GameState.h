@@ -1,6 +1,7 @@
 #pragma once
-#include "screens/HighScoreTable.h"
-#include "shell/DisplayModes.h"
+#include "game/HighScoreTable.h"
+#include "game/ScreenState.h"
+#include "game/DisplayModes.h"
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -57,7 +58,7 @@ struct TGameState {
     void StartLevelTime();
 
     // Level and settings.
-    uint8_t ScreenState = 3;
+    TScreen ScreenState = TScreen::Intro;
     int LevelNumber = 1;
     uint8_t Difficulty = 0;
     uint8_t FullScreen = 0;
@@ -131,7 +132,7 @@ struct TGameState {
     uint8_t AdvanceRequested = 0; // a button or key asks a story character to finish
     uint8_t FinalPictureShown = 0, FinalPictureDone = 0;
     uint8_t PartsDelivered = 0; // not reset at level start
-    uint8_t PreviousState = 0;  // state interrupted by the exit-to-menu confirmation
+    TScreen PreviousState = TScreen::ExitToMenu; // state interrupted by the exit-to-menu confirmation
     int HelpPage = 0, HelpPageCount = 0, HowToPlayPage = 0, HighScoreView = 0;
     double HowToPlayDelay = 0.0;
     std::string Country;

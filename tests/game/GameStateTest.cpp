@@ -1,11 +1,11 @@
-#include "shell/GameState.h"
+#include "game/GameState.h"
 #include <climits>
 #include <gtest/gtest.h>
 
 namespace {
 
 void Scramble(TGameState& s) {
-    s.ScreenState = 13;
+    s.ScreenState = TScreen::Play;
     s.LevelNumber = 9;
     s.Difficulty = 2;
     s.Antialias = 0;
@@ -36,7 +36,7 @@ TEST(GameStateTest, ResetRestoresStartUpDefaults) {
     TGameState s;
     Scramble(s);
     s.Reset();
-    EXPECT_EQ(s.ScreenState, 3);
+    EXPECT_EQ(s.ScreenState, TScreen::Intro);
     EXPECT_EQ(s.LevelNumber, 1);
     EXPECT_EQ(s.Difficulty, 0);
     EXPECT_EQ(s.Antialias, 1);

@@ -1,4 +1,4 @@
-#include "shell/DisplayModes.h"
+#include "game/DisplayModes.h"
 
 namespace {
 
