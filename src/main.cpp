@@ -11,7 +11,7 @@
 #endif
 
 int main(int, char** argv) {
-    // The game reads and writes relative to its folder.
+    // The game reads and writes in its folder.
     std::error_code ec;
     const auto program = std::filesystem::canonical("/proc/self/exe", ec);
     const std::filesystem::path programDir =
@@ -20,8 +20,7 @@ int main(int, char** argv) {
     std::filesystem::path dataDir = programDir.parent_path() / "share" / "kelvora";
     if (!std::filesystem::exists(dataDir / "Data", ec)) dataDir = KELVORA_INSTALL_DATADIR;
     const auto folder = platform::PrepareGameFolder(programDir, dataDir);
-    if (folder) std::filesystem::current_path(*folder, ec);
-    if (!folder || ec) std::fprintf(stderr, "kelvora: the game data was not found\n");
+    if (!folder) std::fprintf(stderr, "kelvora: the game data was not found\n");
 
     auto platform = platform::sdl::CreateSdlPlatform();
     if (!platform) return 1;
@@ -35,7 +34,8 @@ int main(int, char** argv) {
     auto renderer = platform::sdl::CreateWindowRenderer(platform::sdl::NativeWindow(*platform));
     auto audio = platform::sdl::CreateSdlAudio();
     {
-        TForm1 form(*platform, *renderer, *audio);
+        TForm1 form(*platform, *renderer, *audio,
+                    folder ? *folder : std::filesystem::current_path(ec));
         if (!form.FormCreate()) return 1;
         form.Run();
     }

@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
     const int mouseX = argc > 3 ? std::atoi(argv[3]) : -1;
     const int mouseY = argc > 4 ? std::atoi(argv[4]) : -1;
     const int tenths = argc > 5 ? std::atoi(argv[5]) : -1;
+    const std::filesystem::path folder = argv[1];
     std::error_code ec;
-    std::filesystem::current_path(argv[1], ec);
-    if (ec) {
+    if (!std::filesystem::is_directory(folder, ec)) {
         std::fprintf(stderr, "kelvora_exitshot: no folder %s\n", argv[1]);
         return 1;
     }
@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
     }
     for (const char* name : {"Data/data.fgg", "Data/gdata.fgg", "Data/data1.fgg"}) {
         TResDb archive;
-        archive.SetFileName(name);
+        archive.SetFileName((folder / name).string());
         archive.OpenMode = opReadOnly;
         fonts.LoadFromResDb(archive);
     }
     TShareScreen screen(&device);
-    if (!screen.LoadLayout(&fonts)) {
+    if (!screen.LoadLayout(&fonts, folder)) {
         std::fprintf(stderr, "kelvora_exitshot: %s is not a valid exit screen\n",
                      TShareScreen::LayoutFile);
         return 1;

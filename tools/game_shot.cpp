@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = std::filesystem::absolute(argv[2]);
     const long frames = argc > 3 ? std::atol(argv[3]) : 100;
+    const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
     std::error_code ec;
-    std::filesystem::current_path(argv[1], ec);
-    if (ec) {
+    if (!std::filesystem::is_directory(folder, ec)) {
         std::fprintf(stderr, "kelvora_shot: no folder %s\n", argv[1]);
         return 1;
     }
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     platform.scriptedWindow.mouseY = 330;
     auto renderer = platform::sdl::CreateSoftwareRenderer();
     platform::headless::RecordingAudio audio;
-    TForm1 form(platform, *renderer, audio);
+    TForm1 form(platform, *renderer, audio, folder);
     if (!form.FormCreate()) return 1;
     form.Run(frames);
     if (!SaveScreenshot(form.Device, out.string())) {

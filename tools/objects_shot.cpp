@@ -19,10 +19,11 @@
 namespace {
 
 struct Game {
+    explicit Game(const std::filesystem::path& folder) : form{platform, *renderer, audio, folder} {}
     platform::headless::HeadlessPlatform platform;
     std::unique_ptr<platform::Renderer> renderer = platform::sdl::CreateSoftwareRenderer();
     platform::headless::RecordingAudio audio;
-    TForm1 form{platform, *renderer, audio};
+    TForm1 form;
     std::unique_ptr<TLevelObjects> objects;
 
     bool Start() {
@@ -78,15 +79,15 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path play = std::filesystem::absolute(argv[2]);
     const std::filesystem::path shop = std::filesystem::absolute(argv[3]);
+    const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
     std::error_code ec;
-    std::filesystem::current_path(argv[1], ec);
-    if (ec) {
+    if (!std::filesystem::is_directory(folder, ec)) {
         std::fprintf(stderr, "kelvora_objects_shot: no folder %s\n", argv[1]);
         return 1;
     }
 
     {
-        Game game;
+        Game game(folder);
         if (!game.Start()) return 1;
         TGameState& s = game.form.Game;
         s.ResetForLevelStart();
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     }
 
     {
-        Game game;
+        Game game(folder);
         if (!game.Start()) return 1;
         TGameState& s = game.form.Game;
         AddShopForm(*game.form.GuiBase);

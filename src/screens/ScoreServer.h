@@ -23,4 +23,4 @@ struct TScoreServer {
 // ignored); nothing when it is not one.
 std::optional<std::string> ParseServerAddress(std::string_view fileText);
 // The server named by the file at path, or the default one.
-TScoreServer LoadScoreServer(const std::string& path = TScoreServer::FileName);
+TScoreServer LoadScoreServer(const std::string& path);

@@ -24,7 +24,7 @@ std::string SettingsText(const TGameState& s);
 // Replaces the file safely (see ReplaceFile); false when it could not be written, the old file
 // then being untouched and `reason` (when given) saying why. As the file has always done, a
 // country or player name ending in "%" loses those characters, in the file and in the state.
-bool SaveSettings(TGameState& s, const std::string& path = SettingsFileName,
+bool SaveSettings(TGameState& s, const std::string& path,
                   const TByteSink& sink = {}, std::string* reason = nullptr);
 
 // Reads a settings text into the state, item by item in the order written. Whatever cannot be
@@ -41,4 +41,4 @@ enum class TSettingsLoad { Missing, Loaded, Damaged };
 // renamed to "<path>.damaged" (or ".damaged.1" .. ".9" when that is taken) so that it is kept
 // while the next save writes a fresh one. PlayerName is not synchronised with the profiles
 // here (SyncPlayerName does that at start-up).
-TSettingsLoad LoadSettings(TGameState& s, const std::string& path = SettingsFileName);
+TSettingsLoad LoadSettings(TGameState& s, const std::string& path);

@@ -177,7 +177,11 @@ bool TShareScreen::ParseLayout(std::string_view text,
     return Valid;
 }
 
-bool TShareScreen::LoadLayout(TGfxFonts* fonts, const std::string& path) {
+bool TShareScreen::LoadLayout(TGfxFonts* fonts, const fs::path& folder) {
+    const std::string path = (folder / LayoutFile).string();
+    auto inFolder = [&](const std::string& name) {
+        return name.empty() || name == ExitTarget ? name : (folder / name).string();
+    };
     ReleasePictures();
     picturesPending_ = false;
     Background.reset();
@@ -185,11 +189,17 @@ bool TShareScreen::LoadLayout(TGfxFonts* fonts, const std::string& path) {
     Valid = 0;
     if (!FileExists(path)) return false;
     const auto text = ReadSmallFile(path);
-    if (!text || !ParseLayout(*text, FileExists)) {
+    if (!text || !ParseLayout(*text, [&](const std::string& name) {
+            return FileExists(inFolder(name));
+        })) {
         Valid = 0;
         Countdown = 0;
         return false;
     }
+    BackgroundFile = inFolder(BackgroundFile);
+    for (TButton& b : Buttons)
+        for (std::string* name : {&b.Target, &b.HoverFile, &b.NormalFile, &b.CountdownFile})
+            *name = inFolder(*name);
     if (fonts) ApplyFontScale(*fonts);
     picturesPending_ = true;
     return true;
@@ -319,20 +329,22 @@ bool TShareScreen::Click(platform::Shell& shell) {
     return close;
 }
 
-bool TShareScreen::OpenLink(platform::Shell& shell) { return OpenFile(shell, LinkFile); }
+bool TShareScreen::OpenLink(platform::Shell& shell, const fs::path& folder) {
+    return OpenFile(shell, (folder / LinkFile).string());
+}
 
 bool TShareScreen::OpenFile(platform::Shell& shell, const std::string& fileName) {
     if (!FileExists(fileName)) return false;
     if (EndsWithText(fileName, ".url")) {
         if (const auto text = ReadSmallFile(fileName)) {
-            const std::string url = ShortcutUrl(*text);
+            const std::string url = ShortcutUrl(*text, fs::path(fileName).parent_path());
             if (!url.empty()) return shell.Open(url);
         }
     }
     return shell.Open(fileName);
 }
 
-std::string TShareScreen::ShortcutUrl(std::string_view text) {
+std::string TShareScreen::ShortcutUrl(std::string_view text, const fs::path& folder) {
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view line = StripLeadingSpaces(text.substr(0, end));
@@ -348,7 +360,8 @@ std::string TShareScreen::ShortcutUrl(std::string_view text) {
         const size_t scheme = lower.find("://");
         if (scheme == std::string::npos) {
             // Our own shortcut names a page of the installation by its relative path.
-            if (FileExists(std::string(url))) return std::string(url);
+            const std::string page = (folder / url).string();
+            if (FileExists(page)) return page;
             continue;
         }
         if (lower.starts_with("http://") || lower.starts_with("https://") ||

@@ -3,6 +3,7 @@
 #include "engine/GfxImage.h"
 #include "engine/GfxTypes.h"
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,7 +68,8 @@ public:
     bool ParseLayout(std::string_view text, const std::function<bool(const std::string&)>& exists);
     // The start-up read: the file and the scale of the font "sharetext" when fonts are given.
     // The pictures wait until the screen is entered.
-    bool LoadLayout(TGfxFonts* fonts, const std::string& path = LayoutFile);
+    // Names in the layout are taken relative to the game folder.
+    bool LoadLayout(TGfxFonts* fonts, const std::filesystem::path& folder);
     // Fixed size: "A" gets FontSize pixels; otherwise 0.6 x the button height of the last
     // link button. Without link buttons and without a fixed size the scale stays.
     void ApplyFontScale(TGfxFonts& fonts) const;
@@ -95,13 +97,15 @@ public:
     // exit button was hovered (the window is to be asked to close).
     bool Click(platform::Shell& shell);
 
-    // "play.url" through the shell, if it exists.
-    static bool OpenLink(platform::Shell& shell);
+    // The game folder's "play.url" through the shell, if it exists.
+    static bool OpenLink(platform::Shell& shell, const std::filesystem::path& folder);
     // A file through the shell, if it exists. A ".url" shortcut (an "URL=" line) opens its
     // address instead, as the desktops this game runs on do not read such files themselves.
+    // A relative page address in a shortcut is a page of the folder it lies in.
     static bool OpenFile(platform::Shell& shell, const std::string& fileName);
-    // The http, https or file address of a ".url" shortcut's text, or empty.
-    static std::string ShortcutUrl(std::string_view text);
+    // The http, https or file address of a ".url" shortcut's text, or empty. A relative address
+    // names a file in `folder` and is given with the folder; it counts only if it exists.
+    static std::string ShortcutUrl(std::string_view text, const std::filesystem::path& folder = {});
 
     bool DeviceMessage(int message) override;
 

@@ -95,7 +95,7 @@ void TForm1::WireHooks() {
 void TForm1::WireScreens() {
     Hooks.ResetHighScores = [this] { ResetHighScores(Game); };
     Hooks.LoadSettings = [this] {
-        LoadSettings(Game);
+        LoadSettings(Game, InFolder(SettingsFileName));
         SyncPlayerName(Game);
     };
     Hooks.SaveSettings = [this] {
@@ -103,20 +103,18 @@ void TForm1::WireScreens() {
         Game.FullScreen = Device.Windowed() ? 0 : 1;
         Game.Antialias = MyCanvas.Antialias ? 1 : 0;
         std::string reason;
-        if (SaveSettings(Game, SettingsFileName, {}, &reason)) return;
+        const std::string file = InFolder(SettingsFileName);
+        if (SaveSettings(Game, file, {}, &reason)) return;
         // The game goes on with the settings it has; the old file is still whole.
-        std::error_code ec;
-        const std::filesystem::path file = std::filesystem::absolute(SettingsFileName, ec);
-        Platform.messageBox().ShowError(
-            "Kelvora", "The settings could not be saved to \"" +
-                           (ec ? std::string(SettingsFileName) : file.string()) + "\": " +
-                           reason + ".\nThe settings saved before are kept.");
+        Platform.messageBox().ShowError("Kelvora", "The settings could not be saved to \"" +
+                                                       file + "\": " + reason +
+                                                       ".\nThe settings saved before are kept.");
     };
     Hooks.OfferScore = [this] {
         return InsertHighScore(Game, Game.Difficulty, Game.PlayerName, Game.GetScore());
     };
     Hooks.SubmitScore = [this] {
-        OnlineScores::SubmitScore(Platform.http(), Platform.messageBox(), LoadScoreServer(), Game);
+        OnlineScores::SubmitScore(Platform.http(), Platform.messageBox(), LoadScoreServer(InFolder(TScoreServer::FileName)), Game);
     };
     Hooks.HowToPlayTick = [this] {
         if (GuiBase) ShowHowToPlayPage(GuiBase->Root(), Game.HowToPlayPage);
@@ -173,7 +171,7 @@ void TForm1::WireScreens() {
             Game.ScreenState = TScreen::ExitScreen;
             if (ShareScreen) ShareScreen->SwitchOff();
             ExitCountdown = 0;
-            TShareScreen::OpenLink(Platform.shell()); // as every closing of the window does
+            TShareScreen::OpenLink(Platform.shell(), Folder); // as every closing of the window does
             Terminate();
             return;
         }
@@ -187,7 +185,7 @@ void TForm1::WireScreens() {
     Hooks.EnterExitScreen = [this] {
         Game.ScreenState = TScreen::ExitScreen;
         if (!ShareScreen || !ShareScreen->Enter()) {
-            TShareScreen::OpenLink(Platform.shell());
+            TShareScreen::OpenLink(Platform.shell(), Folder);
             Terminate();
         } else Timer1.SetEnabled(true); // the countdown runs on the level clock's timer
     };
@@ -200,11 +198,11 @@ void TForm1::WireScreens() {
     };
     Hooks.ExitScreenPress = [this](int, int) {
         if (ShareScreen && ShareScreen->Click(Platform.shell()) && FormCloseQuery()) {
-            TShareScreen::OpenLink(Platform.shell());
+            TShareScreen::OpenLink(Platform.shell(), Folder);
             Terminate();
         }
     };
-    Hooks.OpenExitLink = [this] { TShareScreen::OpenLink(Platform.shell()); };
+    Hooks.OpenExitLink = [this] { TShareScreen::OpenLink(Platform.shell(), Folder); };
 }
 
 void TForm1::BindPersistenceButtons() {
@@ -236,7 +234,7 @@ void TForm1::BindPersistenceButtons() {
     OnButton("b_highscore_clear", [this, check] { check(), Go(TScreen::HighScores, TScreen::ClearScores); });
     OnButton("b_highscore_view", [this, check] {
         check();
-        OnlineScores::OpenOnlineTable(Platform.shell(), LoadScoreServer(), Game.HighScoreView);
+        OnlineScores::OpenOnlineTable(Platform.shell(), LoadScoreServer(InFolder(TScoreServer::FileName)), Game.HighScoreView);
     });
     const char* tabs[] = {"b_highscore_easy", "b_highscore_medium", "b_highscore_hard"};
     for (int d = 0; d < 3; ++d)

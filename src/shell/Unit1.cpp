@@ -1,6 +1,7 @@
 #include "shell/Unit1.h"
 #include "shell/ShellHooks.h"
 #include "objects/LevelClock.h"
+#include "screens/Console.h"
 #include "screens/ShareScreen.h"
 #include "engine/GuiControls.h"
 #include "engine/GuiLabel.h"
@@ -23,10 +24,11 @@ constexpr const char* kFormFile = "Data/gfx.fgg";
 
 } // namespace
 
-TForm1::TForm1(platform::Platform& platform, platform::Renderer& renderer, platform::Audio& audio)
-    : Platform(platform), Device(renderer, &platform.window()), Timer(platform.clock()),
+TForm1::TForm1(platform::Platform& platform, platform::Renderer& renderer, platform::Audio& audio,
+               std::filesystem::path folder)
+    : Folder(std::move(folder)), Platform(platform), Device(renderer, &platform.window()), Timer(platform.clock()),
       MyCanvas(&Device), Images(&Device), Fonts(&Device, &MyCanvas),
-      Keyboard(&platform.keyboard()), Sound(audio), renderer_(renderer),
+      Keyboard(&platform.keyboard()), Sound(audio, Folder), renderer_(renderer),
       loop_(platform, Timer) {
     Device.SetWidth(800);
     Device.SetHeight(600);
@@ -37,9 +39,9 @@ TForm1::TForm1(platform::Platform& platform, platform::Renderer& renderer, platf
     MyCanvas.Antialias = false;
     MyCanvas.Dithering = true;
     for (TResDb* db : {&Archive, &Archive2, &Archive3}) db->OpenMode = opReadOnly;
-    Archive.SetFileName("Data/data.fgg");
-    Archive2.SetFileName("Data/gdata.fgg");
-    Archive3.SetFileName("Data/data1.fgg");
+    Archive.SetFileName(InFolder("Data/data.fgg"));
+    Archive2.SetFileName(InFolder("Data/gdata.fgg"));
+    Archive3.SetFileName(InFolder("Data/data1.fgg"));
 
     // The window's own input handlers run first; the GUI is fed after them.
     GuiOwner.OnKeyDown = [this](int key, TGuiShift) { Game.KeyHeld[key & 0xFF] = 1; };
@@ -128,9 +130,9 @@ bool TForm1::FormCreate() {
     if (!Device.Running()) return false;
 
     // 9. The screens and their buttons.
-    if (!GuiBase->LoadFromFile(kFormFile))
-        return Fail(std::string(kFormFile) + (std::filesystem::exists(kFormFile) ? " is damaged"
-                                                                                 : " is missing"));
+    if (const std::string forms = InFolder(kFormFile); !GuiBase->LoadFromFile(forms))
+        return Fail(FolderName(forms) +
+                    (std::filesystem::exists(forms) ? " is damaged" : " is missing"));
     BindButtons();
 
     // 10. Bound keys are no longer free.
@@ -179,13 +181,13 @@ bool TForm1::FormCreate() {
     World.Cursor = Cursor;
     World.Gui = GuiBase.get();
     ShareScreen = std::make_unique<TShareScreen>(&Device);
-    ShareScreen->LoadLayout(&Fonts);
+    ShareScreen->LoadLayout(&Fonts, Folder);
 
     // 18. The developer console exists only with its switch file.
     for (std::string& line : Game.ConsoleLines) line.clear();
     Game.ConsoleAction = -1;
     std::error_code ec;
-    ConsoleEnabled = std::filesystem::exists("console.ini", ec);
+    ConsoleEnabled = std::filesystem::exists(InFolder(ConsoleSwitchFile), ec);
 
     // 19.
     States.EnterState(TScreen::Intro);
@@ -200,9 +202,9 @@ bool TForm1::FormCreate() {
     for (int i = 0; i < TSoundSystem::kEffectCount; ++i)
         loader_->AddStep([this, i] { Sound.LoadEffect(i); });
     for (int song : {2, 3}) loader_->AddStep([this, song] { Sound.LoadSong(song, Game.MusicVolume); });
-    loader_->StartCheck({{Archive.FileName(), &Archive},
-                         {Archive2.FileName(), &Archive2},
-                         {Archive3.FileName(), &Archive3}});
+    loader_->StartCheck({{FolderName(Archive.FileName()), &Archive},
+                         {FolderName(Archive2.FileName()), &Archive2},
+                         {FolderName(Archive3.FileName()), &Archive3}});
     return true;
 }
 
@@ -262,9 +264,10 @@ void TForm1::DeviceInitialize(bool& success) {
         const bool ok = (!images || Images.LoadFromResDb(db, &record)) && Fonts.LoadFromResDb(db, &record);
         if (!ok && dataError_.empty()) {
             std::error_code ec;
-            if (!std::filesystem::exists(db.FileName(), ec)) dataError_ = db.FileName() + " is missing";
-            else if (record < 0) dataError_ = db.FileName() + " cannot be read";
-            else dataError_ = db.FileName() + ", record \"" + db.RecordKey(record) + "\": " +
+            const std::string name = FolderName(db.FileName());
+            if (!std::filesystem::exists(db.FileName(), ec)) dataError_ = name + " is missing";
+            else if (record < 0) dataError_ = name + " cannot be read";
+            else dataError_ = name + ", record \"" + db.RecordKey(record) + "\": " +
                               RecordErrorText(TRecordError::Damaged);
         }
         return ok;

@@ -22,7 +22,9 @@
 #include "shell/WindowTimer.h"
 #include "sound/SoundSystem.h"
 #include <bitset>
+#include <filesystem>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,19 @@ class TShareScreen;
 // sequence, turns frame-timer ticks into screen-state ticks and runs the two 100 ms clocks.
 class TForm1 {
 public:
-    TForm1(platform::Platform& platform, platform::Renderer& renderer, platform::Audio& audio);
+    // Every file the game reads or writes lies in `folder` (the data, the settings, the switch
+    // and link files); the process's current folder plays no part once it is given.
+    TForm1(platform::Platform& platform, platform::Renderer& renderer, platform::Audio& audio,
+           std::filesystem::path folder = std::filesystem::current_path());
     ~TForm1();
+
+    const std::filesystem::path Folder;
+    // A file of the game folder by its name there ("Data/data.fgg").
+    std::string InFolder(std::string_view name) const { return (Folder / name).string(); }
+    // How messages name a file of the game folder: by its name there, as the player knows it.
+    std::string FolderName(const std::string& path) const {
+        return std::filesystem::path(path).lexically_relative(Folder).string();
+    }
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 

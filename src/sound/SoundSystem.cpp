@@ -63,14 +63,14 @@ void TSoundSystem::LoadEffects() {
 void TSoundSystem::LoadSong(int song, int musicVolume) {
     if (song < 1 || song > 3) return;
     platform::MusicId& id = songs_[size_t(song - 1)];
-    id = audio_.LoadMusic(kSongs[song - 1]);
+    id = audio_.LoadMusic((folder_ / kSongs[song - 1]).string());
     audio_.SetMusicVolume(id, MixerVolume(musicVolume));
     if (waitingSong_ == song) PlaySong(song);
 }
 
 void TSoundSystem::LoadEffect(int slot) {
     if (slot < 0 || slot >= kEffectCount) return;
-    effects_[size_t(slot)] = Slot{audio_.LoadSound(kEffects[slot].file), -1, false};
+    effects_[size_t(slot)] = Slot{audio_.LoadSound((folder_ / kEffects[slot].file).string()), -1, false};
 }
 
 void TSoundSystem::PlayEffect(std::string_view name, int soundVolume) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Audio.h"
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 // The game's three songs and 23 effects on the platform's audio. Volumes are the game's
@@ -10,7 +11,9 @@ class TSoundSystem {
 public:
     static constexpr int kEffectCount = 23;
 
-    explicit TSoundSystem(platform::Audio& audio) : audio_(audio) {}
+    // Sound files are named relative to `folder` (the game folder).
+    explicit TSoundSystem(platform::Audio& audio, std::filesystem::path folder = {})
+        : audio_(audio), folder_(std::move(folder)) {}
     ~TSoundSystem();
     TSoundSystem(const TSoundSystem&) = delete;
     TSoundSystem& operator=(const TSoundSystem&) = delete;
@@ -52,6 +55,7 @@ private:
         bool playing = false;
     };
     platform::Audio& audio_;
+    std::filesystem::path folder_;
     bool started_ = false;
     std::array<platform::MusicId, 3> songs_{};
     int waitingSong_ = 0; // asked to play before it was loaded

@@ -72,7 +72,7 @@ protected:
     }
     long checks() {
         const auto played = runner->Audio().SoundsPlayed();
-        return std::count(played.begin(), played.end(), "Sounds/check.wav");
+        return std::count(played.begin(), played.end(), (folder.Path() / "Sounds/check.wav").string());
     }
     auto& http() { return runner->Platform().scriptedHttp; }
     auto& messages() { return runner->Platform().messages; }
@@ -645,7 +645,8 @@ TEST_F(ScreensEndToEndTest, TheLogoOpensTheAddressOfTheLinkFile) {
     GivePlayer("Ida");
     form().States.Go(TScreen::MainMenu);
     Script("click " + Middle("b_mainmenu_logo") + "\nwait 2");
-    EXPECT_EQ(opened(), std::vector<std::string>{"wdata/index.html"}) << "its URL= line";
+    EXPECT_EQ(opened(), std::vector<std::string>{(folder.Path() / "wdata/index.html").string()})
+        << "its URL= line, a page of the game folder";
     EXPECT_EQ(state(), TScreen::MainMenu);
 
     fs::remove(folder.Path() / "play.url");

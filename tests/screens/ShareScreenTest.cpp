@@ -113,7 +113,7 @@ TEST(ShareScreenTest, BadLayoutsAreInvalidNotFatal) {
         EXPECT_TRUE(screen.CanClose());
     }
     TShareScreen none;
-    EXPECT_FALSE(none.LoadLayout(nullptr, "no/such/config.ini"));
+    EXPECT_FALSE(none.LoadLayout(nullptr, "no/such/folder"));
 }
 
 TEST(ShareScreenTest, CountdownAndExitButton) {
@@ -196,23 +196,21 @@ TEST(ShareScreenTest, LinkFilesOpenTheirAddress) {
     for (const Case& c : cases) EXPECT_EQ(TShareScreen::ShortcutUrl(c.text), c.url) << c.text;
 
     const fs::path dir = fs::temp_directory_path() / ("kelvora_share_link-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
+    fs::create_directories(dir / "wdata");
     platform::headless::RecordingShell shell;
-    EXPECT_FALSE(TShareScreen::OpenLink(shell)); // no play.url: nothing
+    EXPECT_FALSE(TShareScreen::OpenLink(shell, dir)); // no play.url: nothing
     EXPECT_TRUE(shell.opened.empty());
-    std::ofstream("play.url") << "[InternetShortcut]\nURL=https://kelvora.example/\n";
-    EXPECT_TRUE(TShareScreen::OpenLink(shell));
-    fs::create_directories("wdata");
-    std::ofstream("wdata/about.html") << "<html></html>";
-    std::ofstream("play.url") << "[InternetShortcut]\nURL=wdata/about.html\n";
-    EXPECT_TRUE(TShareScreen::OpenLink(shell));
-    std::ofstream("play.url") << "garbage";
-    EXPECT_TRUE(TShareScreen::OpenLink(shell)); // left to the desktop
-    EXPECT_EQ(shell.opened, (std::vector<std::string>{"https://kelvora.example/",
-                                                      "wdata/about.html", "play.url"}));
-    fs::current_path(old);
+    std::ofstream(dir / "play.url") << "[InternetShortcut]\nURL=https://kelvora.example/\n";
+    EXPECT_TRUE(TShareScreen::OpenLink(shell, dir));
+    std::ofstream(dir / "wdata/about.html") << "<html></html>";
+    std::ofstream(dir / "play.url") << "[InternetShortcut]\nURL=wdata/about.html\n";
+    EXPECT_TRUE(TShareScreen::OpenLink(shell, dir));
+    std::ofstream(dir / "play.url") << "garbage";
+    EXPECT_TRUE(TShareScreen::OpenLink(shell, dir)); // left to the desktop
+    // Pages of the game are named with its folder, wherever the process stands.
+    EXPECT_EQ(shell.opened,
+              (std::vector<std::string>{"https://kelvora.example/", (dir / "wdata/about.html").string(),
+                                        (dir / "play.url").string()}));
     fs::remove_all(dir);
 }
 
@@ -240,8 +238,9 @@ struct PictureFolder {
             text = Replace(text, std::string(name) + "\n", picture(name, w, h) + "\n");
         std::ofstream((dir / "page.html").string()) << "<html></html>";
         text = Replace(text, "page.html", (dir / "page.html").string());
-        layout = (dir / "config.ini").string();
-        std::ofstream(layout) << text;
+        fs::create_directories(dir / "wdata");
+        layout = dir.string();
+        std::ofstream(dir / TShareScreen::LayoutFile) << text;
     }
     ~PictureFolder() { fs::remove_all(dir); }
 };

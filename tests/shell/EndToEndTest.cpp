@@ -51,9 +51,11 @@ protected:
         return std::to_string(form().Game.BoardOriginX + (c - 1) * 64 + 32) + " " +
                std::to_string(form().Game.BoardOriginY + (r - 1) * 64 + 32);
     }
+    // A sound file of the game folder, by its name there.
     bool Played(const std::string& file) {
         const auto played = runner->Audio().SoundsPlayed();
-        return std::find(played.begin(), played.end(), file) != played.end();
+        const std::string path = (folder.Path() / file).string();
+        return std::find(played.begin(), played.end(), path) != played.end();
     }
 
     TGameFolder folder{"e2e"};

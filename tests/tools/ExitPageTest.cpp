@@ -29,10 +29,8 @@ TEST(ExitPageTest, PictureList) {
 
 // The game's own exit page, as the build puts it in the runtime folder.
 TEST(ExitPageTest, RuntimeExitPageIsValidAndItsLinksExist) {
-    const fs::path old = fs::current_path();
-    fs::current_path(KELVORA_RUNTIME_DIR);
     TShareScreen screen;
-    EXPECT_TRUE(screen.LoadLayout(nullptr));
+    EXPECT_TRUE(screen.LoadLayout(nullptr, KELVORA_RUNTIME_DIR));
     EXPECT_TRUE(screen.Enter());
     ASSERT_GE(screen.Buttons.size(), 2u);
     EXPECT_TRUE(screen.Buttons.back().IsExit());
@@ -44,8 +42,7 @@ TEST(ExitPageTest, RuntimeExitPageIsValidAndItsLinksExist) {
         EXPECT_TRUE(TShareScreen::OpenFile(shell, b.Target)) << b.Target;
     }
     // play.url leads to a page that is there.
-    EXPECT_TRUE(TShareScreen::OpenLink(shell));
+    EXPECT_TRUE(TShareScreen::OpenLink(shell, KELVORA_RUNTIME_DIR));
     ASSERT_FALSE(shell.opened.empty());
     EXPECT_TRUE(fs::exists(shell.opened.back())) << shell.opened.back();
-    fs::current_path(old);
 }

@@ -27,20 +27,11 @@ TGameRunner::TGameRunner(fs::path workDir, uint64_t seed,
                          std::unique_ptr<platform::Renderer> renderer)
     : workDir_(fs::absolute(workDir)), seed_(seed), renderer_(std::move(renderer)) {}
 
-TGameRunner::~TGameRunner() {
-    form_.reset();
-    if (!previousDir_.empty()) {
-        std::error_code ec;
-        fs::current_path(previousDir_, ec);
-    }
-}
+TGameRunner::~TGameRunner() = default;
 
 bool TGameRunner::Start() {
-    std::error_code ec;
-    previousDir_ = fs::current_path(ec);
-    fs::current_path(workDir_, ec);
-    if (ec || !renderer_) return false;
-    form_ = std::make_unique<TForm1>(platform_, *renderer_, audio_);
+    if (!renderer_) return false;
+    form_ = std::make_unique<TForm1>(platform_, *renderer_, audio_, workDir_);
     form_->FixedSeed = true;
     form_->Random.Seed(seed_);
     if (!form_->FormCreate()) return false;
@@ -58,7 +49,7 @@ void TGameRunner::RunFrames(int frames) {
 }
 
 bool TGameRunner::Screenshot(const fs::path& png) {
-    const fs::path out = OutputDir.empty() ? png : OutputDir / png;
+    const fs::path out = (OutputDir.empty() ? workDir_ : OutputDir) / png;
     return SaveScreenshot(form_->Device, out.string());
 }
 
@@ -142,7 +133,7 @@ bool TGameRunner::Execute(const std::vector<TScenarioStep>& steps, std::string& 
             }
             break;
         case K::Dump: {
-            const fs::path out = OutputDir.empty() ? fs::path(s.text) : OutputDir / s.text;
+            const fs::path out = (OutputDir.empty() ? workDir_ : OutputDir) / s.text;
             std::ofstream file(out);
             file << StateJson() << "\n";
             if (!file) {

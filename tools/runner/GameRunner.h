@@ -11,7 +11,7 @@ class TForm1;
 
 // The real game on the headless platform: a fixed seed, a clock that moves 10 ms a frame
 // (the frame timer's own cap), the SDL software renderer for screenshots, and input from a
-// scenario. Runs in the working directory it is given.
+// scenario. Plays in the game folder it is given.
 class TGameRunner {
 public:
     // Without pixels the frames are only recorded, which is much faster; screenshots then fail.
@@ -34,11 +34,11 @@ public:
     platform::headless::RecordingAudio& Audio() { return audio_; }
     platform::Renderer& Renderer() { return *renderer_; }
     long Frame() const { return frame_; }
-    // Files are written relative to this folder (the current folder when empty).
+    // Files are written relative to this folder (the game folder when empty).
     std::filesystem::path OutputDir;
 
 private:
-    std::filesystem::path workDir_, previousDir_;
+    std::filesystem::path workDir_;
     uint64_t seed_;
     platform::headless::HeadlessPlatform platform_;
     platform::headless::RecordingAudio audio_;
